@@ -9,6 +9,7 @@ packages=(
   libsodium-dev libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  python3-openpyxl unrtf
 )
 missing=()
 for p in "${packages[@]}"; do
