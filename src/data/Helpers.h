@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string_view>
+
+#include <QString>
+
+#include "data/Dataset.h"
+
+namespace data {
+
+// Reopens an open dataset without losing the user's place: the hourglass is
+// shown, the bound controls are disabled, the dataset is closed and opened
+// again (errors of either step are swallowed: a failed reopen leaves it
+// closed), then the cursor goes to the last row when toLast is set or the row
+// number was unknown (insert), else to the row number it had (the last row
+// when there are fewer rows now). A closed dataset is left alone.
+void ReopenKeepPosition(Dataset& dataset, bool toLast = false);
+
+// Deletes the first row while the table has rows.
+void ClearMemTable(Dataset& table);
+
+// The sum of `field` over the open rows of `dataset` for one currency (0: all),
+// read through a clone so the dataset's cursor does not move. The currency
+// column is ID_Currency, else ICurrency; a dataset with neither counts every
+// row. Nulls add 0. Throws data::Error("Dataset no t active for sum.") when
+// the dataset is closed.
+double CurrencySum(const Dataset& dataset, std::string_view field, int currency);
+// The same as text for a footer: fixed-point with two decimals ("60.00"), empty
+// when the sum is 0 or the dataset is closed.
+QString CurrencySumText(const Dataset& dataset, std::string_view field, int currency);
+
+}  // namespace data
