@@ -50,8 +50,9 @@ struct LocateOptions {
 //   operation. A before-handler stops its operation silently by throwing
 //   data::Abort; the operation's method then returns false. Exceptions thrown
 //   by after-handlers, and database errors (jet::Error), reach the caller.
-// - Moving the cursor, opening, closing, filtering or sorting while a row is
-//   being edited posts it first (an unchanged row is cancelled instead).
+// - Moving the cursor, filtering, sorting or locating while a row is being
+//   edited posts it first (an unchanged row is cancelled instead); closing
+//   drops a pending edit.
 // - Qt signals tell bound controls and the item model what changed; between
 //   disableControls() and enableControls() they are held back (and so is the
 //   re-reading of details), and enableControls() sends one reset.
@@ -110,6 +111,8 @@ public:
     void requery();
 
     // --- Cursor ----------------------------------------------------------------
+    // Each returns false only when a before-handler stopped the move (or a
+    // pending row could not be posted); at the ends eof()/bof() tell.
     bool first();
     bool prior();
     bool next();
@@ -238,6 +241,7 @@ signals:
     void rowRemoved(int row);
     void rowChanged(int row);          // values of a row changed (post, edit buffer, cancel)
     void currentChanged(int row);      // the cursor moved to another row
+    void fieldsLookChanged();          // display labels or visibility changed
 
 protected:
     // The steps around the operations; derived classes add checks after the
@@ -267,24 +271,29 @@ private:
 
     void requireActive() const;
     void requireEditing() const;
-    void setState(State state);
+    void requireWritable() const;
     void readRows(bool fireEvents);
+    void rebuildFilter();
     void applyOrder(int keepRowId);
-    void setPos(int pos, bool scrollEvents);
-    int rowIdAt(int row) const { return order_[static_cast<std::size_t>(row)]; }
+    void reorder();
+    bool beginScroll();
+    bool stepBy(int distance, int& moved);
+    void endScroll(int pos);
+    int findBookmark(const Bookmark& bookmark) const;
+    bool editingRow(int row) const;
     const jet::Value& bufferValue(int column) const;
     void setBufferValue(int column, const jet::Value& value);
-    void beginNewRow(bool atEnd);
+    bool beginNewRow(bool atEnd);
     void writeBack();
     void detectUpdateTable() const;
     std::vector<jet::Value> rowValues(int rowId) const;
     std::vector<jet::Value> keyOf(int rowId) const;
-    void rebuildFilter();
     void notifyDetails();
     void masterChanged();
     void addDetail(Dataset* detail);
     void removeDetail(Dataset* detail);
     void emitReset();
+    void emitHeader();
     void emitCurrent();
     void emitRowChanged(int row);
     void emitRowInserted(int row);
@@ -303,6 +312,9 @@ private:
     State state_ = State::Inactive;
     std::vector<FieldDef> fields_;
     std::vector<FieldLook> looks_;
+    std::vector<int> lookOfField_;  // index into looks_ per field, -1 when none
+    QString floatFormat_;
+    bool fieldsChanged_ = false;
     std::shared_ptr<RowStore> store_;
     std::vector<std::int32_t> order_;  // row ids in view order (filter and sort applied)
     int pos_ = -1;
@@ -314,9 +326,11 @@ private:
     std::vector<ColumnFilter> columnFilters_;
     std::shared_ptr<RowFilter> rowFilter_;  // compiled filters, null when none
     std::string sort_;
+    std::vector<SortKey> sortKeys_;
 
     std::string keyFields_;
-    mutable std::string updateTable_;
+    std::string updateTable_;
+    bool updateTableExplicit_ = false;
     mutable bool updateTableKnown_ = false;
     mutable std::shared_ptr<WriteBack> writeBack_;
     std::vector<jet::Value> buffer_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include <QString>
@@ -8,8 +9,12 @@
 
 namespace data {
 
+// The window shows the hourglass through this hook (busy true) and restores
+// the cursor (busy false); this layer has no window system of its own.
+void SetBusyCursorHook(std::function<void(bool busy)> hook);
+
 // Reopens an open dataset without losing the user's place: the hourglass is
-// shown, the bound controls are disabled, the dataset is closed and opened
+// shown (SetBusyCursorHook), the bound controls are disabled, the dataset is closed and opened
 // again (errors of either step are swallowed: a failed reopen leaves it
 // closed), then the cursor goes to the last row when toLast is set or the row
 // number was unknown (insert), else to the row number it had (the last row

@@ -1,0 +1,1397 @@
+#include "data/Dataset.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "data/Compare.h"
+#include "data/Filter.h"
+#include "data/RowStore.h"
+#include "data/ValueText.h"
+
+namespace data {
+
+// Presentation of one field, kept by name.
+struct Dataset::FieldLook {
+    std::string name;
+    QString label;
+    QString format;
+    bool visible = true;
+    bool readOnly = false;
+};
+
+struct Dataset::ColumnFilter {
+    std::string field;
+    std::string expression;
+};
+
+struct Dataset::SortKey {
+    int column = -1;
+    bool descending = false;
+};
+
+// How rows are written back: the table, its key, and which fields are its columns.
+struct Dataset::WriteBack {
+    std::string table;
+    std::vector<jet::Column> columns;  // the table's columns
+    std::string keyName;               // empty: no key, rows cannot be changed
+    bool keyAutoIncrement = false;
+};
+
+namespace {
+
+bool iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string trim(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string unbracket(std::string s) {
+    s = trim(s);
+    if (s.size() >= 2 && s.front() == '[' && s.back() == ']') s = s.substr(1, s.size() - 2);
+    return s;
+}
+
+std::vector<std::string> splitNames(std::string_view text, char sep) {
+    std::vector<std::string> out;
+    std::size_t b = 0;
+    for (;;) {
+        std::size_t e = text.find(sep, b);
+        std::string part = unbracket(std::string(text.substr(b, e == std::string_view::npos ? e : e - b)));
+        if (!part.empty()) out.push_back(part);
+        if (e == std::string_view::npos) break;
+        b = e + 1;
+    }
+    return out;
+}
+
+bool identChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The ":Name" places of a statement, in order of first use, outside quotes.
+std::vector<std::string> parameterNamesOf(std::string_view sql) {
+    std::vector<std::string> names;
+    char quote = 0;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        char c = sql[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '[') {
+            std::size_t e = sql.find(']', i);
+            if (e == std::string_view::npos) break;
+            i = e;
+        } else if (c == '#') {
+            std::size_t e = sql.find('#', i + 1);
+            if (e == std::string_view::npos) break;
+            i = e;
+        } else if (c == ':' && i + 1 < sql.size() &&
+                   (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_' ||
+                    static_cast<unsigned char>(sql[i + 1]) >= 0x80)) {
+            std::size_t e = i + 1;
+            while (e < sql.size() && identChar(sql[e])) ++e;
+            std::string name(sql.substr(i + 1, e - i - 1));
+            bool seen = false;
+            for (const auto& n : names)
+                if (iequals(n, name)) seen = true;
+            if (!seen) names.push_back(name);
+            i = e - 1;
+        }
+    }
+    return names;
+}
+
+// The one table a statement reads: "select ... from [T] where ..." without
+// joins, unions, sub-selects or a second table. Empty when there is none.
+std::string singleTableOf(std::string_view sql) {
+    std::string low;
+    low.reserve(sql.size());
+    for (char c : sql) low += char(std::tolower(static_cast<unsigned char>(c)));
+    auto word = [&](std::string_view w, std::size_t from) {
+        for (std::size_t p = low.find(w, from); p != std::string::npos; p = low.find(w, p + 1)) {
+            bool before = p == 0 || !identChar(low[p - 1]);
+            bool after = p + w.size() >= low.size() || !identChar(low[p + w.size()]);
+            if (before && after) return p;
+        }
+        return std::string::npos;
+    };
+    std::size_t sel = word("select", 0);
+    if (sel == std::string::npos || word("select", sel + 6) != std::string::npos) return {};
+    if (word("join", 0) != std::string::npos || word("union", 0) != std::string::npos) return {};
+    std::size_t from = word("from", 0);
+    if (from == std::string::npos) return {};
+    std::size_t i = from + 4;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    std::string name;
+    if (i < sql.size() && sql[i] == '[') {
+        std::size_t e = sql.find(']', i);
+        if (e == std::string_view::npos) return {};
+        name = std::string(sql.substr(i + 1, e - i - 1));
+        i = e + 1;
+    } else {
+        std::size_t b = i;
+        while (i < sql.size() && identChar(sql[i])) ++i;
+        name = std::string(sql.substr(b, i - b));
+    }
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    if (i < sql.size() && sql[i] == ',') return {};  // a second table
+    return name;
+}
+
+std::string bracket(const std::string& name) { return "[" + name + "]"; }
+
+// A locate value prepared once for comparing with many rows.
+struct Probe {
+    jet::Value value;
+    bool null = false;
+    bool text = false;
+    std::string str;
+    bool numeric = false;  // the value, or its text, reads as a number
+    double number = 0;
+    bool integral = false;
+    std::int64_t integer = 0;
+
+    explicit Probe(const jet::Value& v) : value(v) {
+        null = v.isNull();
+        if (null) return;
+        switch (v.type()) {
+            case jet::Value::Type::Text:
+            case jet::Value::Type::Blob:
+                text = true;
+                str = v.toText();
+                numeric = parseNumber(str, number);
+                break;
+            case jet::Value::Type::Int:
+            case jet::Value::Type::Bool:
+                integral = true;
+                integer = v.toInt();
+                numeric = true;
+                number = double(integer);
+                break;
+            default:
+                numeric = true;
+                number = v.toDouble();
+                break;
+        }
+    }
+
+    bool matches(const Cell& cell, const LocateOptions& o) const {
+        if (null) return cell.isNull();
+        if (cell.isNull()) return false;
+        if (cell.isText()) {
+            const std::string_view want =
+                text ? std::string_view(str) : std::string_view(textOfNumber());
+            if (o.partialKey) {
+                if (o.caseInsensitive) return startsWithNoCase(cell.bytes, want);
+                return cell.bytes.substr(0, want.size()) == want;
+            }
+            if (o.caseInsensitive) return compareTextNoCase(cell.bytes, want) == 0;
+            return cell.bytes == want;
+        }
+        if (!numeric) return false;
+        if (integral && (cell.tag == Tag::Int32 || cell.tag == Tag::Int64)) return cell.i == integer;
+        return cell.number() == number;
+    }
+
+    const std::string& textOfNumber() const {
+        if (numberText.empty()) numberText = value.toText();
+        return numberText;
+    }
+    mutable std::string numberText;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+Dataset::Dataset(QObject* parent) : QObject(parent) {
+    qRegisterMetaType<data::State>("data::State");
+}
+
+Dataset::~Dataset() {
+    if (master_) master_->removeDetail(this);
+    for (Dataset* d : details_) d->master_ = nullptr;
+}
+
+void Dataset::setConnection(jet::Connection* connection) {
+    connection_ = connection;
+    updateTableKnown_ = false;
+    writeBack_.reset();
+}
+
+void Dataset::setCommandText(std::string jetSql) {
+    commandText_ = std::move(jetSql);
+    updateTableKnown_ = false;
+    writeBack_.reset();
+}
+
+void Dataset::setParam(std::string_view name, const jet::Value& value) {
+    std::string n(name);
+    if (!n.empty() && n[0] == ':') n.erase(0, 1);
+    for (auto& [k, v] : givenParams_)
+        if (iequals(k, n)) {
+            v = value;
+            return;
+        }
+    givenParams_.emplace_back(n, value);
+}
+
+void Dataset::clearParams() { givenParams_.clear(); }
+
+jet::Params Dataset::params() const {
+    jet::Params out;
+    const std::vector<std::string> masterNames =
+        masterFields_.empty() ? std::vector<std::string>() : splitNames(masterFields_, ';');
+    for (const std::string& name : parameterNamesOf(commandText_)) {
+        jet::Value value;
+        bool fromMaster = false;
+        if (master_) {
+            bool allowed = masterNames.empty();
+            for (const auto& m : masterNames)
+                if (iequals(m, name)) allowed = true;
+            int column = allowed ? master_->fieldIndex(name) : -1;
+            if (column >= 0) {
+                fromMaster = true;
+                if (master_->isActive() && master_->currentRow() >= 0)
+                    value = master_->valueAt(master_->currentRow(), column);
+            }
+        }
+        if (!fromMaster)
+            for (const auto& [k, v] : givenParams_)
+                if (iequals(k, name)) value = v;
+        out.emplace_back(name, value);
+    }
+    return out;
+}
+
+// --- Master / detail ---------------------------------------------------------
+
+void Dataset::setMaster(Dataset* master) {
+    if (master == master_) return;
+    for (Dataset* m = master; m; m = m->master_)
+        if (m == this) throw Error("a dataset cannot be its own master");
+    if (master_) master_->removeDetail(this);
+    master_ = master;
+    if (master_) {
+        master_->addDetail(this);
+        if (state_ == State::Browse) requery();
+    }
+}
+
+void Dataset::setMasterFields(std::string fields) { masterFields_ = std::move(fields); }
+
+void Dataset::addDetail(Dataset* detail) { details_.push_back(detail); }
+
+void Dataset::removeDetail(Dataset* detail) {
+    details_.erase(std::remove(details_.begin(), details_.end(), detail), details_.end());
+}
+
+void Dataset::notifyDetails() {
+    if (details_.empty()) return;
+    if (controlsDisabled()) {
+        detailsPending_ = true;
+        return;
+    }
+    const std::vector<Dataset*> details = details_;
+    for (Dataset* d : details) d->masterChanged();
+}
+
+void Dataset::masterChanged() {
+    if (!isActive()) return;
+    requery();
+}
+
+// --- Open / close ----------------------------------------------------------------
+
+void Dataset::doBeforeOpen() {
+    if (events.beforeOpen) events.beforeOpen(*this);
+}
+void Dataset::doBeforeInsert() {
+    if (events.beforeInsert) events.beforeInsert(*this);
+}
+void Dataset::doBeforeEdit() {
+    if (events.beforeEdit) events.beforeEdit(*this);
+}
+void Dataset::doBeforeDelete() {
+    if (events.beforeDelete) events.beforeDelete(*this);
+}
+
+void Dataset::loadRows() {
+    if (!connection_) throw Error("dataset has no connection");
+    jet::Statement st = connection_->prepare(commandText_);
+    st.bind(params());
+    const int n = st.columnCount();
+    std::vector<FieldDef> defs;
+    defs.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const jet::Column& c = st.column(i);
+        FieldDef d;
+        d.name = c.name;
+        d.table = c.table;
+        d.type = c.type;
+        d.size = c.size;
+        d.precision = c.precision;
+        d.scale = c.scale;
+        d.key = c.primaryKey;
+        d.autoIncrement = c.autoIncrement;
+        defs.push_back(std::move(d));
+    }
+    detectUpdateTable();
+    if (writeBack_) {
+        for (FieldDef& d : defs)
+            for (const jet::Column& c : writeBack_->columns)
+                if (iequals(c.name, d.name)) {
+                    if (d.type == jet::ColumnType::Unknown) d.type = c.type;
+                    if (d.size == 0) d.size = c.size;
+                    if (d.precision == 0) d.precision = c.precision;
+                    if (d.scale == 0) d.scale = c.scale;
+                    if (d.table.empty()) d.table = writeBack_->table;
+                    d.key = d.key || iequals(c.name, writeBack_->keyName);
+                    d.autoIncrement = d.autoIncrement || c.autoIncrement;
+                }
+    }
+    auto rows = std::make_shared<RowStore>(n);
+    std::vector<jet::Value> row(static_cast<std::size_t>(n));
+    while (st.next()) {
+        for (int i = 0; i < n; ++i) row[static_cast<std::size_t>(i)] = st.value(i);
+        rows->append(row.data());
+    }
+    setFieldDefs(std::move(defs));
+    store_ = std::move(rows);
+}
+
+void Dataset::setFieldDefs(std::vector<FieldDef> defs) {
+    bool same = defs.size() == fields_.size();
+    for (std::size_t i = 0; same && i < defs.size(); ++i)
+        same = defs[i].name == fields_[i].name && defs[i].type == fields_[i].type;
+    fields_ = std::move(defs);
+    lookOfField_.assign(fields_.size(), -1);
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        for (std::size_t k = 0; k < looks_.size(); ++k)
+            if (iequals(looks_[k].name, fields_[i].name)) lookOfField_[i] = static_cast<int>(k);
+    if (!same) fieldsChanged_ = true;
+}
+
+void Dataset::readRows(bool fireEvents) {
+    loadRows();
+    try {
+        rebuildFilter();
+    } catch (...) {
+        if (!keepsRowsWhenClosed()) store_.reset();
+        throw;
+    }
+    state_ = State::Browse;
+    applyOrder(-1);
+    pos_ = order_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = order_.empty();
+    fieldsChanged_ = false;
+    emit activeChanged(true);
+    emitState();
+    emitReset();
+    emitCurrent();
+    notifyDetails();
+    if (fireEvents) {
+        if (events.afterOpen) events.afterOpen(*this);
+        if (events.afterScroll) events.afterScroll(*this);
+    }
+}
+
+bool Dataset::open() {
+    if (isActive()) return true;
+    try {
+        doBeforeOpen();
+    } catch (const Abort&) {
+        return false;
+    }
+    readRows(true);
+    return true;
+}
+
+bool Dataset::close() {
+    if (!isActive()) return true;
+    try {
+        if (events.beforeClose) events.beforeClose(*this);
+    } catch (const Abort&) {
+        return false;
+    }
+    if (state_ == State::Insert && pos_ >= 0) {
+        store_->markDeleted(editRowId_);
+        order_.erase(order_.begin() + pos_);
+    }
+    state_ = State::Inactive;
+    buffer_.clear();
+    changed_.clear();
+    modified_ = false;
+    editRowId_ = -1;
+    if (!keepsRowsWhenClosed()) store_.reset();
+    order_.clear();
+    order_.shrink_to_fit();
+    pos_ = -1;
+    bof_ = eof_ = true;
+    emit activeChanged(false);
+    emitState();
+    emitReset();
+    notifyDetails();
+    if (events.afterClose) events.afterClose(*this);
+    return true;
+}
+
+void Dataset::requery() {
+    if (!isActive()) return;
+    checkBrowseMode();
+    const Bookmark mark = bookmark();
+    const int oldPos = pos_;
+    loadRows();
+    rebuildFilter();
+    applyOrder(-1);
+    int found = -1;
+    if (!mark.isNull()) {
+        // The same row by its key, else the same row number.
+        const std::vector<int> keys = keyFieldIndexes();
+        if (!mark.key_.empty() && mark.key_.size() == keys.size()) {
+            for (std::size_t r = 0; r < order_.size() && found < 0; ++r) {
+                bool all = true;
+                for (std::size_t k = 0; k < keys.size() && all; ++k)
+                    all = Probe(mark.key_[k]).matches(store_->cell(order_[r], keys[k]), {});
+                if (all) found = static_cast<int>(r);
+            }
+        }
+    }
+    if (found < 0) found = std::min(std::max(oldPos, 0), static_cast<int>(order_.size()) - 1);
+    pos_ = found;
+    bof_ = pos_ <= 0;
+    eof_ = order_.empty();
+    emitReset();
+    emitCurrent();
+    notifyDetails();
+}
+
+// --- Filter and sort -------------------------------------------------------------
+
+void Dataset::rebuildFilter() {
+    std::vector<std::pair<int, std::string>> columns;
+    for (const auto& cf : columnFilters_) {
+        int index = fieldIndex(cf.field);
+        if (index >= 0) columns.emplace_back(index, cf.expression);
+    }
+    std::shared_ptr<RowFilter> f;
+    if (filtered_ || !columns.empty()) {
+        f = std::make_shared<RowFilter>(fields_, filtered_ ? std::string_view(filter_) : "", columns);
+        if (f->empty()) f.reset();
+    }
+    std::vector<SortKey> keys;
+    for (const std::string& part : splitNames(sort_, ',')) {
+        std::string name = part;
+        bool desc = false;
+        std::size_t sp = name.find_last_of(" \t");
+        if (sp != std::string::npos) {
+            std::string dir = trim(name.substr(sp + 1));
+            if (iequals(dir, "desc") || iequals(dir, "asc")) {
+                desc = iequals(dir, "desc");
+                name = unbracket(name.substr(0, sp));
+            }
+        }
+        int index = fieldIndex(name);
+        if (index < 0) throw Error("sort: unknown field " + name);
+        keys.push_back({index, desc});
+    }
+    rowFilter_ = std::move(f);
+    sortKeys_ = std::move(keys);
+}
+
+void Dataset::applyOrder(int keepRowId) {
+    order_.clear();
+    if (!store_) {
+        pos_ = -1;
+        return;
+    }
+    const int n = store_->size();
+    order_.reserve(static_cast<std::size_t>(n));
+    for (int id = 0; id < n; ++id) {
+        if (store_->isDeleted(id)) continue;
+        if (rowFilter_ && !rowFilter_->accepts(*store_, id)) continue;
+        order_.push_back(id);
+    }
+    if (!sortKeys_.empty()) {
+        const RowStore& rows = *store_;
+        const std::vector<SortKey>& keys = sortKeys_;
+        std::stable_sort(order_.begin(), order_.end(), [&](std::int32_t a, std::int32_t b) {
+            for (const SortKey& k : keys) {
+                int c = compareCells(rows.cell(a, k.column), rows.cell(b, k.column));
+                if (c != 0) return k.descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    pos_ = order_.empty() ? -1 : 0;
+    if (keepRowId >= 0) {
+        auto it = std::find(order_.begin(), order_.end(), keepRowId);
+        if (it != order_.end()) pos_ = static_cast<int>(it - order_.begin());
+    }
+}
+
+// Re-filters or re-sorts the open rows, staying on the current row when it is kept.
+void Dataset::reorder() {
+    if (!isActive()) return;
+    checkBrowseMode();
+    const int keep = pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : -1;
+    applyOrder(keep);
+    bof_ = pos_ <= 0;
+    eof_ = order_.empty();
+    emitReset();
+    emitCurrent();
+    if ((pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : -1) != keep) notifyDetails();
+}
+
+void Dataset::setFilter(std::string expression) {
+    std::string old = std::move(filter_);
+    filter_ = std::move(expression);
+    try {
+        if (filtered_) {
+            rebuildFilter();
+            reorder();
+        }
+    } catch (const Error&) {
+        filter_ = std::move(old);
+        rebuildFilter();
+        throw;
+    }
+}
+
+void Dataset::setFiltered(bool filtered) {
+    if (filtered == filtered_) return;
+    filtered_ = filtered;
+    try {
+        rebuildFilter();
+    } catch (const Error&) {
+        filtered_ = !filtered;
+        rebuildFilter();
+        throw;
+    }
+    reorder();
+}
+
+void Dataset::setColumnFilter(std::string_view field, std::string expression) {
+    const std::vector<ColumnFilter> old = columnFilters_;
+    auto it = std::find_if(columnFilters_.begin(), columnFilters_.end(),
+                           [&](const ColumnFilter& c) { return iequals(c.field, field); });
+    if (trim(expression).empty()) {
+        if (it == columnFilters_.end()) return;
+        columnFilters_.erase(it);
+    } else if (it != columnFilters_.end()) {
+        it->expression = std::move(expression);
+    } else {
+        if (isActive() && fieldIndex(field) < 0)
+            throw Error("filter: unknown field " + std::string(field));
+        columnFilters_.push_back({std::string(field), std::move(expression)});
+    }
+    try {
+        rebuildFilter();
+    } catch (const Error&) {
+        columnFilters_ = old;
+        rebuildFilter();
+        throw;
+    }
+    reorder();
+}
+
+std::string Dataset::columnFilter(std::string_view field) const {
+    for (const auto& c : columnFilters_)
+        if (iequals(c.field, field)) return c.expression;
+    return {};
+}
+
+void Dataset::clearColumnFilters() {
+    if (columnFilters_.empty()) return;
+    columnFilters_.clear();
+    rebuildFilter();
+    reorder();
+}
+
+bool Dataset::hasColumnFilters() const { return !columnFilters_.empty(); }
+
+void Dataset::setSort(std::string sortFields) {
+    std::string old = std::move(sort_);
+    sort_ = std::move(sortFields);
+    try {
+        rebuildFilter();
+    } catch (const Error&) {
+        sort_ = std::move(old);
+        rebuildFilter();
+        throw;
+    }
+    reorder();
+}
+
+// --- Cursor -----------------------------------------------------------------------
+
+void Dataset::requireActive() const {
+    if (!isActive()) throw Error("Cannot perform this operation on a closed dataset");
+}
+
+void Dataset::requireEditing() const {
+    if (state_ != State::Edit && state_ != State::Insert)
+        throw Error("Dataset not in edit or insert mode");
+}
+
+bool Dataset::isEmpty() const { return order_.empty(); }
+
+int Dataset::recordCount() const { return static_cast<int>(order_.size()); }
+
+int Dataset::recNo() const {
+    if (state_ == State::Insert) return -1;
+    return pos_ + 1;
+}
+
+bool Dataset::beginScroll() {
+    requireActive();
+    try {
+        checkBrowseMode();
+        if (events.beforeScroll) events.beforeScroll(*this);
+    } catch (const Abort&) {
+        return false;
+    }
+    return true;
+}
+
+void Dataset::endScroll(int pos) {
+    const int oldId = pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : -1;
+    pos_ = pos;
+    const int newId = pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : -1;
+    if (newId != oldId) {
+        emitCurrent();
+        notifyDetails();
+    }
+    if (events.afterScroll) events.afterScroll(*this);
+}
+
+bool Dataset::first() {
+    if (!beginScroll()) return false;
+    bof_ = true;
+    eof_ = order_.empty();
+    endScroll(order_.empty() ? -1 : 0);
+    return true;
+}
+
+bool Dataset::last() {
+    if (!beginScroll()) return false;
+    eof_ = true;
+    bof_ = order_.empty();
+    endScroll(static_cast<int>(order_.size()) - 1);
+    return true;
+}
+
+bool Dataset::next() {
+    int moved = 0;
+    return stepBy(1, moved);
+}
+
+bool Dataset::prior() {
+    int moved = 0;
+    return stepBy(-1, moved);
+}
+
+int Dataset::moveBy(int distance) {
+    int moved = 0;
+    stepBy(distance, moved);
+    return moved;
+}
+
+bool Dataset::stepBy(int distance, int& moved) {
+    moved = 0;
+    if (!beginScroll()) return false;
+    const int size = static_cast<int>(order_.size());
+    if (size == 0) {
+        bof_ = eof_ = true;
+        endScroll(-1);
+        return true;
+    }
+    int target = pos_ + distance;
+    bof_ = eof_ = false;
+    if (target >= size) {
+        target = size - 1;
+        eof_ = true;
+    }
+    if (target < 0) {
+        target = 0;
+        bof_ = true;
+    }
+    moved = target - pos_;
+    endScroll(target);
+    return true;
+}
+
+bool Dataset::setRecNo(int recNo) {
+    if (!isActive() || order_.empty()) return false;
+    return setCurrentRow(std::clamp(recNo, 1, static_cast<int>(order_.size())) - 1);
+}
+
+bool Dataset::setCurrentRow(int row) {
+    if (!isActive() || row < 0 || row >= static_cast<int>(order_.size())) return false;
+    if (row == pos_ && state_ == State::Browse) return true;
+    if (!beginScroll()) return false;
+    if (row >= static_cast<int>(order_.size())) row = static_cast<int>(order_.size()) - 1;
+    bof_ = eof_ = false;
+    endScroll(row);
+    return true;
+}
+
+// --- Bookmarks and locate ------------------------------------------------------------
+
+void Dataset::setKeyFields(std::string fields) { keyFields_ = std::move(fields); }
+
+std::vector<int> Dataset::keyFieldIndexes() const {
+    std::vector<int> out;
+    if (!keyFields_.empty()) {
+        for (const std::string& n : splitNames(keyFields_, ';')) {
+            int i = fieldIndex(n);
+            if (i >= 0) out.push_back(i);
+        }
+        if (!out.empty()) return out;
+    }
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].key) out.push_back(static_cast<int>(i));
+    if (!out.empty()) return out;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const std::string& n = fields_[i].name;
+        if (iequals(n, "id") || (n.size() > 3 && iequals(n.substr(0, 3), "id_")))
+            out.push_back(static_cast<int>(i));
+    }
+    if (!out.empty()) return out;
+    for (std::size_t i = 0; i < fields_.size(); ++i) out.push_back(static_cast<int>(i));
+    return out;
+}
+
+std::vector<jet::Value> Dataset::keyOf(int rowId) const {
+    std::vector<jet::Value> key;
+    for (int i : keyFieldIndexes()) key.push_back(store_->value(rowId, i));
+    return key;
+}
+
+Bookmark Dataset::bookmark() const {
+    Bookmark b;
+    if (!isActive() || pos_ < 0) return b;
+    const int id = order_[static_cast<std::size_t>(pos_)];
+    b.store_ = std::weak_ptr<const void>(std::static_pointer_cast<const void>(store_));
+    b.rowId_ = id;
+    b.position_ = pos_;
+    if (state_ != State::Insert) b.key_ = keyOf(id);
+    return b;
+}
+
+int Dataset::findBookmark(const Bookmark& b) const {
+    if (b.isNull() || !isActive()) return -1;
+    const int size = static_cast<int>(order_.size());
+    std::shared_ptr<const void> taken = b.store_.lock();
+    if (taken && taken.get() == static_cast<const void*>(store_.get())) {
+        if (b.position_ >= 0 && b.position_ < size && order_[static_cast<std::size_t>(b.position_)] == b.rowId_)
+            return b.position_;
+        for (int r = 0; r < size; ++r)
+            if (order_[static_cast<std::size_t>(r)] == b.rowId_) return r;
+        return -1;
+    }
+    const std::vector<int> keys = keyFieldIndexes();
+    if (b.key_.empty() || b.key_.size() != keys.size()) return -1;
+    std::vector<Probe> probes;
+    for (const auto& v : b.key_) probes.emplace_back(v);
+    auto matches = [&](int r) {
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (!probes[k].matches(store_->cell(order_[static_cast<std::size_t>(r)], keys[k]), {}))
+                return false;
+        return true;
+    };
+    if (b.position_ >= 0 && b.position_ < size && matches(b.position_)) return b.position_;
+    for (int r = 0; r < size; ++r)
+        if (matches(r)) return r;
+    return -1;
+}
+
+bool Dataset::bookmarkValid(const Bookmark& bookmark) const { return findBookmark(bookmark) >= 0; }
+
+bool Dataset::gotoBookmark(const Bookmark& bookmark) {
+    const int row = findBookmark(bookmark);
+    if (row < 0) return false;
+    if (!beginScroll()) return false;
+    // Posting a pending row may have moved rows; look again.
+    const int again = findBookmark(bookmark);
+    if (again < 0) {
+        endScroll(pos_);
+        return false;
+    }
+    bof_ = eof_ = false;
+    endScroll(again);
+    return true;
+}
+
+bool Dataset::locate(std::string_view fields, const std::vector<jet::Value>& values,
+                     LocateOptions options) {
+    requireActive();
+    const std::vector<std::string> names = splitNames(fields, ';');
+    if (names.empty() || names.size() != values.size())
+        throw Error("locate: " + std::to_string(names.size()) + " fields but " +
+                    std::to_string(values.size()) + " values");
+    std::vector<int> columns;
+    for (const auto& n : names) {
+        int i = fieldIndex(n);
+        if (i < 0) throw Error("locate: unknown field " + n);
+        columns.push_back(i);
+    }
+    try {
+        checkBrowseMode();
+    } catch (const Abort&) {
+        return false;
+    }
+    std::vector<Probe> probes;
+    probes.reserve(values.size());
+    for (const auto& v : values) probes.emplace_back(v);
+    const RowStore& rows = *store_;
+    const std::size_t size = order_.size();
+    for (std::size_t r = 0; r < size; ++r) {
+        const int id = order_[r];
+        bool all = true;
+        for (std::size_t k = 0; k < columns.size() && all; ++k)
+            all = probes[k].matches(rows.cell(id, columns[k]), options);
+        if (all) {
+            if (!beginScroll()) return false;
+            bof_ = eof_ = false;
+            endScroll(static_cast<int>(r));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Dataset::locate(std::string_view field, const jet::Value& value, LocateOptions options) {
+    return locate(field, std::vector<jet::Value>{value}, options);
+}
+
+// --- Clone ------------------------------------------------------------------------------
+
+std::unique_ptr<Dataset> Dataset::clone() const {
+    requireActive();
+    auto c = std::make_unique<Dataset>();
+    c->fields_ = fields_;
+    c->looks_ = looks_;
+    c->lookOfField_ = lookOfField_;
+    c->store_ = store_;
+    c->order_ = order_;
+    c->filter_ = filter_;
+    c->filtered_ = filtered_;
+    c->columnFilters_ = columnFilters_;
+    c->rowFilter_ = rowFilter_;
+    c->sort_ = sort_;
+    c->sortKeys_ = sortKeys_;
+    c->keyFields_ = keyFields_;
+    c->readOnly_ = true;
+    c->state_ = State::Browse;
+    c->pos_ = order_.empty() ? -1 : 0;
+    c->bof_ = true;
+    c->eof_ = order_.empty();
+    return c;
+}
+
+// --- Editing ---------------------------------------------------------------------------
+
+void Dataset::checkBrowseMode() {
+    if (state_ != State::Edit && state_ != State::Insert) return;
+    if (modified_) {
+        if (!post()) throw Abort();
+    } else {
+        cancel();
+    }
+}
+
+void Dataset::requireWritable() const {
+    requireActive();
+    if (readOnly_) throw Error("a clone cannot be changed");
+}
+
+bool Dataset::insert() { return beginNewRow(false); }
+bool Dataset::append() { return beginNewRow(true); }
+
+bool Dataset::beginNewRow(bool atEnd) {
+    requireWritable();
+    try {
+        checkBrowseMode();
+        doBeforeInsert();
+        if (events.beforeScroll) events.beforeScroll(*this);
+    } catch (const Abort&) {
+        return false;
+    }
+    const std::size_t n = fields_.size();
+    buffer_.assign(n, jet::Value());
+    changed_.assign(n, false);
+    modified_ = false;
+    editRowId_ = store_->append(buffer_.data());
+    int at = atEnd ? static_cast<int>(order_.size()) : std::max(pos_, 0);
+    order_.insert(order_.begin() + at, editRowId_);
+    pos_ = at;
+    bof_ = eof_ = false;
+    state_ = State::Insert;
+    emitRowInserted(pos_);
+    emitCurrent();
+    emitState();
+    if (events.onNewRecord) events.onNewRecord(*this);
+    notifyDetails();
+    if (events.afterInsert) events.afterInsert(*this);
+    if (events.afterScroll) events.afterScroll(*this);
+    return true;
+}
+
+bool Dataset::edit() {
+    requireWritable();
+    if (state_ == State::Edit || state_ == State::Insert) return true;
+    if (order_.empty()) return insert();
+    try {
+        doBeforeEdit();
+    } catch (const Abort&) {
+        return false;
+    }
+    editRowId_ = order_[static_cast<std::size_t>(pos_)];
+    buffer_ = rowValues(editRowId_);
+    changed_.assign(fields_.size(), false);
+    modified_ = false;
+    state_ = State::Edit;
+    emitState();
+    if (events.afterEdit) events.afterEdit(*this);
+    return true;
+}
+
+bool Dataset::post() {
+    requireActive();
+    if (state_ != State::Edit && state_ != State::Insert) return true;
+    try {
+        if (events.beforePost) events.beforePost(*this);
+    } catch (const Abort&) {
+        return false;
+    }
+    if (state_ != State::Edit && state_ != State::Insert) return true;  // the handler settled it
+    writeBack();
+    store_->replace(editRowId_, buffer_.data());
+    state_ = State::Browse;
+    modified_ = false;
+    buffer_.clear();
+    changed_.clear();
+    editRowId_ = -1;
+    emitRowChanged(pos_);
+    emitState();
+    notifyDetails();
+    if (events.afterPost) events.afterPost(*this);
+    return true;
+}
+
+bool Dataset::cancel() {
+    if (state_ != State::Edit && state_ != State::Insert) return true;
+    try {
+        if (events.beforeCancel) events.beforeCancel(*this);
+    } catch (const Abort&) {
+        return false;
+    }
+    const bool inserting = state_ == State::Insert;
+    state_ = State::Browse;
+    modified_ = false;
+    buffer_.clear();
+    changed_.clear();
+    if (inserting) {
+        store_->markDeleted(editRowId_);
+        order_.erase(order_.begin() + pos_);
+        emitRowRemoved(pos_);
+        if (pos_ >= static_cast<int>(order_.size())) pos_ = static_cast<int>(order_.size()) - 1;
+        eof_ = order_.empty();
+    } else {
+        emitRowChanged(pos_);
+    }
+    editRowId_ = -1;
+    emitState();
+    if (inserting) {
+        emitCurrent();
+        notifyDetails();
+    }
+    if (events.afterCancel) events.afterCancel(*this);
+    return true;
+}
+
+bool Dataset::deleteRecord() {
+    requireWritable();
+    if (state_ == State::Insert) return cancel();
+    if (state_ == State::Edit) cancel();
+    if (order_.empty()) throw Error("Cannot perform this operation on an empty dataset");
+    try {
+        doBeforeDelete();
+        if (events.beforeScroll) events.beforeScroll(*this);
+    } catch (const Abort&) {
+        return false;
+    }
+    const int id = order_[static_cast<std::size_t>(pos_)];
+    if (connection_) {
+        detectUpdateTable();
+        if (!writeBack_ || writeBack_->keyName.empty())
+            throw Error("cannot delete: the statement does not read one table with a key");
+        const int key = fieldIndex(writeBack_->keyName);
+        if (key < 0) throw Error("cannot delete: the key " + writeBack_->keyName + " is not read");
+        connection_->execute("delete from " + bracket(writeBack_->table) + " where " +
+                                 bracket(writeBack_->keyName) + " = :key",
+                             {{"key", store_->value(id, key)}});
+    }
+    store_->markDeleted(id);
+    order_.erase(order_.begin() + pos_);
+    emitRowRemoved(pos_);
+    if (pos_ >= static_cast<int>(order_.size())) pos_ = static_cast<int>(order_.size()) - 1;
+    bof_ = pos_ <= 0;
+    eof_ = order_.empty();
+    emitCurrent();
+    notifyDetails();
+    if (events.afterDelete) events.afterDelete(*this);
+    if (events.afterScroll) events.afterScroll(*this);
+    return true;
+}
+
+void Dataset::setUpdateTable(std::string table) {
+    updateTable_ = unbracket(std::move(table));
+    updateTableExplicit_ = !updateTable_.empty();
+    updateTableKnown_ = false;
+    writeBack_.reset();
+}
+
+std::string Dataset::updateTable() const {
+    detectUpdateTable();
+    return writeBack_ ? writeBack_->table : std::string();
+}
+
+bool Dataset::canModify() const {
+    if (readOnly_) return false;
+    if (!connection_) return true;
+    detectUpdateTable();
+    return writeBack_ && !writeBack_->keyName.empty();
+}
+
+void Dataset::detectUpdateTable() const {
+    if (updateTableKnown_ || !connection_) return;
+    updateTableKnown_ = true;
+    writeBack_.reset();
+    std::string table = updateTableExplicit_ ? updateTable_ : singleTableOf(commandText_);
+    if (table.empty() || !connection_->tableExists(table)) return;
+    auto wb = std::make_shared<WriteBack>();
+    wb->table = table;
+    wb->columns = connection_->tableColumns(table);
+    for (const auto& c : wb->columns)
+        if (c.primaryKey || c.autoIncrement) {
+            wb->keyName = c.name;
+            wb->keyAutoIncrement = c.autoIncrement;
+            break;
+        }
+    if (wb->keyName.empty()) {
+        // A table whose key is not declared: the "ID_" column or "ID".
+        for (const auto& c : wb->columns)
+            if (iequals(c.name, "id") || (c.name.size() > 3 && iequals(c.name.substr(0, 3), "id_"))) {
+                wb->keyName = c.name;
+                break;
+            }
+    }
+    writeBack_ = std::move(wb);
+}
+
+void Dataset::writeBack() {
+    if (!connection_) return;
+    detectUpdateTable();
+    if (!writeBack_)
+        throw Error("cannot write: the statement does not read exactly one table");
+    const WriteBack& wb = *writeBack_;
+    const int key = wb.keyName.empty() ? -1 : fieldIndex(wb.keyName);
+    auto isColumn = [&](const std::string& name) {
+        for (const auto& c : wb.columns)
+            if (iequals(c.name, name)) return true;
+        return false;
+    };
+    jet::Params params;
+    if (state_ == State::Insert) {
+        std::string names, places;
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            const bool isKey = static_cast<int>(i) == key;
+            if (!isColumn(fields_[i].name) || buffer_[i].isNull()) continue;
+            if (isKey && wb.keyAutoIncrement) continue;
+            const std::string place = "v" + std::to_string(params.size());
+            names += (names.empty() ? "" : ", ") + bracket(fields_[i].name);
+            places += (places.empty() ? ":" : ", :") + place;
+            params.emplace_back(place, buffer_[i]);
+        }
+        if (names.empty()) {
+            // A row with nothing set: name one column that is not the key.
+            for (const auto& c : wb.columns)
+                if (!iequals(c.name, wb.keyName)) {
+                    names = bracket(c.name);
+                    places = "null";
+                    break;
+                }
+        }
+        connection_->execute("insert into " + bracket(wb.table) + " (" + names + ") values (" +
+                                 places + ")",
+                             params);
+        if (key >= 0 && (wb.keyAutoIncrement || buffer_[static_cast<std::size_t>(key)].isNull()))
+            buffer_[static_cast<std::size_t>(key)] = jet::Value::integer(connection_->lastInsertId());
+        return;
+    }
+    if (key < 0) throw Error("cannot write: the table " + wb.table + " has no key that is read");
+    std::string sets;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (!changed_[i] || !isColumn(fields_[i].name)) continue;
+        const std::string place = "v" + std::to_string(params.size());
+        sets += (sets.empty() ? "" : ", ") + bracket(fields_[i].name) + " = :" + place;
+        params.emplace_back(place, buffer_[i]);
+    }
+    if (sets.empty()) return;
+    params.emplace_back("key", store_->value(editRowId_, key));
+    connection_->execute("update " + bracket(wb.table) + " set " + sets + " where " +
+                             bracket(wb.keyName) + " = :key",
+                         params);
+}
+
+std::vector<jet::Value> Dataset::rowValues(int rowId) const {
+    std::vector<jet::Value> v(fields_.size());
+    for (std::size_t i = 0; i < fields_.size(); ++i) v[i] = store_->value(rowId, static_cast<int>(i));
+    return v;
+}
+
+const jet::Value& Dataset::bufferValue(int column) const {
+    return buffer_.at(static_cast<std::size_t>(column));
+}
+
+void Dataset::setBufferValue(int column, const jet::Value& value) {
+    requireActive();
+    requireEditing();
+    if (isFieldReadOnly(column))
+        throw Error("Field '" + fields_[static_cast<std::size_t>(column)].name + "' cannot be modified");
+    buffer_.at(static_cast<std::size_t>(column)) = coerce(fields_[static_cast<std::size_t>(column)], value);
+    changed_[static_cast<std::size_t>(column)] = true;
+    modified_ = true;
+    emitRowChanged(pos_);
+}
+
+// --- Fields -------------------------------------------------------------------------------
+
+int Dataset::fieldIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (iequals(fields_[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+Field Dataset::field(int index) {
+    if (index < 0 || index >= fieldCount()) throw Error("field index out of range");
+    return Field(this, index);
+}
+
+Field Dataset::field(std::string_view name) {
+    int i = fieldIndex(name);
+    if (i < 0) throw Error("Field '" + std::string(name) + "' not found");
+    return Field(this, i);
+}
+
+std::optional<Field> Dataset::findField(std::string_view name) {
+    int i = fieldIndex(name);
+    if (i < 0) return std::nullopt;
+    return Field(this, i);
+}
+
+Dataset::FieldLook& Dataset::look(std::string_view field) {
+    for (auto& l : looks_)
+        if (iequals(l.name, field)) return l;
+    looks_.push_back(FieldLook{std::string(field), {}, {}, true, false});
+    const int k = static_cast<int>(looks_.size()) - 1;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (iequals(fields_[i].name, field)) lookOfField_[i] = k;
+    return looks_.back();
+}
+
+const Dataset::FieldLook* Dataset::lookOf(int index) const {
+    if (index < 0 || index >= static_cast<int>(lookOfField_.size())) return nullptr;
+    const int k = lookOfField_[static_cast<std::size_t>(index)];
+    return k < 0 ? nullptr : &looks_[static_cast<std::size_t>(k)];
+}
+
+QString Dataset::displayLabel(int index) const {
+    const FieldLook* l = lookOf(index);
+    if (l && !l->label.isEmpty()) return l->label;
+    return QString::fromStdString(fields_.at(static_cast<std::size_t>(index)).name);
+}
+
+void Dataset::setDisplayLabel(std::string_view field, const QString& label) {
+    look(field).label = label;
+    emitHeader();
+}
+
+QString Dataset::displayFormat(int index) const {
+    const FieldLook* l = lookOf(index);
+    if (l && !l->format.isEmpty()) return l->format;
+    const FieldDef& d = fields_.at(static_cast<std::size_t>(index));
+    if (!floatFormat_.isEmpty() && (d.isFloat() || d.type == jet::ColumnType::Unknown)) return floatFormat_;
+    return {};
+}
+
+void Dataset::setDisplayFormat(std::string_view field, const QString& format) {
+    look(field).format = format;
+    emitReset();
+}
+
+bool Dataset::isFieldVisible(int index) const {
+    const FieldLook* l = lookOf(index);
+    return !l || l->visible;
+}
+
+void Dataset::setFieldVisible(std::string_view field, bool visible) {
+    look(field).visible = visible;
+    emitHeader();
+}
+
+bool Dataset::isFieldReadOnly(int index) const {
+    const FieldLook* l = lookOf(index);
+    return l && l->readOnly;
+}
+
+void Dataset::setFieldReadOnly(std::string_view field, bool readOnly) { look(field).readOnly = readOnly; }
+
+void Dataset::setFloatDisplayFormat(const QString& format) {
+    floatFormat_ = format;
+    emitReset();
+}
+
+// --- Rows for views --------------------------------------------------------------------
+
+bool Dataset::editingRow(int row) const {
+    return (state_ == State::Edit || state_ == State::Insert) && row == pos_;
+}
+
+jet::Value Dataset::valueAt(int row, int column) const {
+    if (row < 0 || row >= static_cast<int>(order_.size()) || column < 0 || column >= fieldCount())
+        return jet::Value();
+    if (editingRow(row)) return bufferValue(column);
+    return store_->value(order_[static_cast<std::size_t>(row)], column);
+}
+
+QVariant Dataset::variantAt(int row, int column) const {
+    if (row < 0 || row >= static_cast<int>(order_.size()) || column < 0 || column >= fieldCount())
+        return {};
+    if (editingRow(row)) return valueVariant(bufferValue(column));
+    return cellVariant(store_->cell(order_[static_cast<std::size_t>(row)], column));
+}
+
+QString Dataset::displayTextAt(int row, int column) const {
+    if (row < 0 || row >= static_cast<int>(order_.size()) || column < 0 || column >= fieldCount())
+        return {};
+    const QString format = displayFormat(column);
+    if (editingRow(row)) {
+        const jet::Value& v = bufferValue(column);
+        if (!format.isEmpty() && (v.type() == jet::Value::Type::Int || v.type() == jet::Value::Type::Double))
+            return formatNumber(v.toDouble(), format);
+        return valueText(v);
+    }
+    return displayText(store_->cell(order_[static_cast<std::size_t>(row)], column), format);
+}
+
+bool Dataset::isNullAt(int row, int column) const {
+    if (row < 0 || row >= static_cast<int>(order_.size()) || column < 0 || column >= fieldCount())
+        return true;
+    if (editingRow(row)) return bufferValue(column).isNull();
+    return store_->cell(order_[static_cast<std::size_t>(row)], column).isNull();
+}
+
+std::size_t Dataset::rowMemoryBytes() const {
+    return (store_ ? store_->usedBytes() : 0) + order_.size() * sizeof(std::int32_t);
+}
+
+void Dataset::resetOrder() {
+    applyOrder(-1);
+    bof_ = true;
+    eof_ = order_.empty();
+}
+
+// --- Bound controls and signals ------------------------------------------------------------
+
+void Dataset::disableControls() { ++disableCount_; }
+
+void Dataset::enableControls() {
+    if (disableCount_ == 0) return;
+    if (--disableCount_ > 0) return;
+    if (resetPending_) {
+        resetPending_ = false;
+        emit rowsReset();
+        emit currentChanged(pos_);
+        emit stateChanged(state_);
+    }
+    if (detailsPending_) {
+        detailsPending_ = false;
+        notifyDetails();
+    }
+}
+
+void Dataset::emitReset() {
+    if (controlsDisabled()) {
+        resetPending_ = true;
+        return;
+    }
+    emit rowsReset();
+}
+
+void Dataset::emitHeader() {
+    if (controlsDisabled()) {
+        resetPending_ = true;
+        return;
+    }
+    emit fieldsLookChanged();
+}
+
+void Dataset::emitCurrent() {
+    if (controlsDisabled()) {
+        resetPending_ = true;
+        return;
+    }
+    emit currentChanged(pos_);
+}
+
+void Dataset::emitRowChanged(int row) {
+    if (controlsDisabled()) {
+        resetPending_ = true;
+        return;
+    }
+    if (row >= 0) emit rowChanged(row);
+}
+
+void Dataset::emitRowInserted(int row) {
+    if (controlsDisabled()) {
+        resetPending_ = true;
+        return;
+    }
+    emit rowInserted(row);
+}
+
+void Dataset::emitRowRemoved(int row) {
+    if (controlsDisabled()) {
+        resetPending_ = true;
+        return;
+    }
+    emit rowRemoved(row);
+}
+
+void Dataset::emitState() {
+    if (controlsDisabled()) {
+        resetPending_ = true;
+        return;
+    }
+    emit stateChanged(state_);
+}
+
+}  // namespace data

@@ -1,0 +1,92 @@
+#include "data/Helpers.h"
+
+#include "jet/Error.h"
+
+namespace data {
+
+namespace {
+
+std::function<void(bool)>& busyHook() {
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
+// The hourglass while the dataset is reopened (when the window has set the hook).
+class WaitCursor {
+public:
+    WaitCursor() {
+        if (busyHook()) busyHook()(true);
+    }
+    ~WaitCursor() {
+        if (busyHook()) busyHook()(false);
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+void SetBusyCursorHook(std::function<void(bool busy)> hook) { busyHook() = std::move(hook); }
+
+void ReopenKeepPosition(Dataset& dataset, bool toLast) {
+    if (!dataset.isActive()) return;
+    WaitCursor wait;
+    const int n = dataset.recNo();
+    dataset.disableControls();
+    try {
+        bool reopened = false;
+        try {
+            if (dataset.close()) reopened = dataset.open();
+        } catch (const Abort&) {
+        } catch (const jet::Error&) {
+        } catch (const Error&) {
+        }
+        if (reopened && dataset.isActive()) {
+            if (n < 0 || toLast)
+                dataset.last();
+            else if (n > 0)
+                dataset.setRecNo(n);  // the first row stepped forward n - 1 times
+            else
+                dataset.first();
+        }
+    } catch (...) {
+        dataset.enableControls();
+        throw;
+    }
+    dataset.enableControls();
+}
+
+void ClearMemTable(Dataset& table) {
+    while (table.isActive() && !table.isEmpty()) {
+        table.first();
+        if (!table.deleteRecord()) break;  // refused: stop rather than loop
+    }
+}
+
+double CurrencySum(const Dataset& dataset, std::string_view field, int currency) {
+    if (!dataset.isActive()) throw Error("Dataset no t active for sum.");
+    const int column = dataset.fieldIndex(field);
+    if (column < 0) throw Error("Field '" + std::string(field) + "' not found");
+    int currencyColumn = -1;
+    if (currency != 0) {
+        currencyColumn = dataset.fieldIndex("ID_Currency");
+        if (currencyColumn < 0) currencyColumn = dataset.fieldIndex("ICurrency");
+    }
+    std::unique_ptr<Dataset> rows = dataset.clone();
+    long double sum = 0;
+    for (rows->first(); !rows->eof(); rows->next()) {
+        const int row = rows->currentRow();
+        if (currencyColumn >= 0 && rows->valueAt(row, currencyColumn).toInt() != currency) continue;
+        sum += rows->valueAt(row, column).toDouble();
+    }
+    return static_cast<double>(sum);
+}
+
+QString CurrencySumText(const Dataset& dataset, std::string_view field, int currency) {
+    if (!dataset.isActive()) return {};
+    const double sum = CurrencySum(dataset, field, currency);
+    if (sum == 0) return {};
+    return QString::number(sum, 'f', 2);
+}
+
+}  // namespace data

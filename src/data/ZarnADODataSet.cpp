@@ -1,0 +1,73 @@
+#include "data/ZarnADODataSet.h"
+
+#include <cctype>
+#include <string>
+
+namespace data {
+
+char classifyStatement(std::string_view sql) {
+    // The statement's words, lower-cased; quoted texts count as words too, as
+    // the letter is chosen by what the text contains.
+    bool hasInsert = false, hasUpdate = false, hasDelete = false, hasSelect = false;
+    std::string word;
+    auto flush = [&] {
+        if (word == "insert") hasInsert = true;
+        else if (word == "update") hasUpdate = true;
+        else if (word == "delete") hasDelete = true;
+        else if (word == "select") hasSelect = true;
+        word.clear();
+    };
+    for (char c : sql) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
+            static_cast<unsigned char>(c) >= 0x80)
+            word += char(std::tolower(static_cast<unsigned char>(c)));
+        else
+            flush();
+    }
+    flush();
+    if (hasInsert) return 'A';
+    if (hasUpdate) return 'E';
+    if (hasDelete) return 'D';
+    if (hasSelect) return 'R';
+    return 'U';
+}
+
+bool TZarnADODataSet::checkAccess(const QString& letter) {
+    if (!OnCheckAccess) return true;
+    bool allow = true;
+    OnCheckAccess(this, letter, allow);
+    return allow;
+}
+
+void TZarnADODataSet::doBeforeOpen() {
+    Dataset::doBeforeOpen();
+    if (!checkAccess(QStringLiteral("R"))) throw Abort();
+}
+
+void TZarnADODataSet::doBeforeInsert() {
+    Dataset::doBeforeInsert();
+    if (!checkAccess(QStringLiteral("A"))) throw Abort();
+}
+
+void TZarnADODataSet::doBeforeEdit() {
+    Dataset::doBeforeEdit();
+    if (!checkAccess(QStringLiteral("E"))) throw Abort();
+}
+
+void TZarnADODataSet::doBeforeDelete() {
+    Dataset::doBeforeDelete();
+    if (!checkAccess(QStringLiteral("D"))) throw Abort();
+}
+
+std::int64_t TZarnADOQuery::ExecSQL() {
+    if (!connection()) throw Error("query has no connection");
+    return connection()->execute(commandText(), params());
+}
+
+std::int64_t TZarnADOQuery::CheckedExecSQL() {
+    const char letter = classifyStatement(commandText());
+    if (!checkAccess(QString(QChar(letter)))) return -1;
+    return ExecSQL();
+}
+
+}  // namespace data
