@@ -49,6 +49,19 @@ std::int64_t CountRefs(SqlRunner& runner, std::string_view table, std::string_vi
     return r.rows.front()[std::size_t(index)].toInt();
 }
 
+void deleteObjectRecords(SqlRunner& runner, std::int64_t objectId) {
+    static const char* const tables[] = {"Explication", "Defects", "DeviceObject", "Pays",
+                                         "Persons",     "RasMat",  "[Supply]",     "Works"};
+    const std::string id = std::to_string(objectId);
+    for (const char* table : tables) {
+        runner.exec(std::string("delete * from ") + table + " where IObject = " + id + ";", true);
+    }
+    runner.exec("Execute ClearPosts", false);
+    runner.exec("Execute ClearPersonWork;", false);
+    runner.exec("Execute ClearExplicPoints;", false);
+    runner.exec("Execute ClearExplicParams;", false);
+}
+
 QString RefChecks::check(std::span<const RefCheck> rows, std::int64_t key) const {
     QString message;
     for (const RefCheck& row : rows) {

@@ -25,6 +25,12 @@ QStringList DistinctList(SqlRunner& runner, std::string_view table, std::string_
 std::int64_t CountRefs(SqlRunner& runner, std::string_view table, std::string_view field,
                        std::int64_t key);
 
+// Deletes every record of an object of the tree (checked deletes, in the
+// order plans, defects, devices, payments, people, consumption, supply,
+// works), then runs the four clean-up procedures unchecked, which remove the
+// postings, assignments, plan points and plan values left without owner.
+void deleteObjectRecords(SqlRunner& runner, std::int64_t objectId);
+
 // One line of a reference check: the rows of `table` whose `field` holds the
 // key are counted, and when there are any the text of `textKey` is formatted
 // with the count.

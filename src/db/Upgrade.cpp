@@ -226,13 +226,16 @@ void upgradeDatabase(SqlRunner& runner, const Texts& texts, const UpgradeContext
     } catch (const jet::Error&) {
     }
 
-    // 4. The timesheet's one empty row.
+    // 4. The timesheet's one empty row (an error of the probe is ignored).
+    bool emptyRowMissing = false;
     try {
-        if (c.query("select iperson as a from Tabel where iperson is null and ndate is null;")
-                .rows.empty()) {
-            c.execute("insert into Tabel (hours) values (0);");
-        }
+        emptyRowMissing =
+            c.query("select iperson as a from Tabel where iperson is null and ndate is null;")
+                .rows.empty();
     } catch (const jet::Error&) {
+    }
+    if (emptyRowMissing) {
+        c.execute("insert into Tabel (hours) values (0);");
     }
 
     // 5. Rights areas, rewritten.

@@ -93,6 +93,25 @@ TEST_F(DbHelpers, ObjectAndRoleVariants) {
     EXPECT_EQ(refs.RefsOfWork(9).toStdString(), "TNS_WORK_PERSONWORK_DEL\r");
 }
 
+TEST_F(DbHelpers, DeletingAnObjectsRecordsRemovesTheirPostingsOnly) {
+    auto mine = testdb::addPost(*c, {"Mine", 1, "m", 1, 1});
+    auto kept = testdb::addPost(*c, {"Kept", 1, "m", 1, 1});
+    auto payPost = testdb::addPost(*c, {"Pay", 0, "", 0, 5});
+    c->execute("insert into Works (IObject, IPost) values (2, " + std::to_string(mine) + ");");
+    c->execute("insert into Works (IObject, IPost) values (3, " + std::to_string(kept) + ");");
+    c->execute("insert into Pays (IObject, IPost) values (2, " + std::to_string(payPost) + ");");
+    c->execute("insert into Works (IObject, IPost) values (3, null);");  // a work without posting
+    db::SqlRunner runner(*c);
+    db::deleteObjectRecords(runner, 2);
+    EXPECT_EQ(testdb::rows(*c, "select IObject from Works order by IObject"),
+              (std::vector<std::string>{"3", "3"}));
+    EXPECT_TRUE(testdb::rows(*c, "select * from Pays").empty());
+    EXPECT_EQ(testdb::rows(*c, "select Name_Post from Posts where ID_Post in (" +
+                                   std::to_string(mine) + ", " + std::to_string(kept) + ", " +
+                                   std::to_string(payPost) + ")"),
+              std::vector<std::string>{"Kept"});
+}
+
 TEST_F(DbHelpers, CheckedStatementsAskTheRightsHandler) {
     db::SqlRunner runner(*c);
     std::string asked;
