@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace app {
+
+// The result of copying a database file.
+enum class CopyResult {
+    Copied,
+    SourceUnreadable,    // missing, unreadable or not a database: nothing was written
+    DestinationFailed,   // the destination could not be written: it is left as it was
+};
+
+// Copies a database file (backup and restore). The source is read as a consistent
+// database: a read transaction is held on it while its bytes are copied, so no writer
+// can be half-way through. The copy goes to a temporary file in the destination's
+// folder and replaces the destination only when complete, so a failure never leaves
+// a half-written database behind. Afterwards the destination equals the source byte
+// for byte. `error` receives the reason on failure.
+CopyResult copyDatabaseFile(const QString& source, const QString& destination, QString* error);
+
+}  // namespace app

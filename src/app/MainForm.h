@@ -1,0 +1,216 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <vector>
+
+#include "app/LayoutStore.h"
+#include "app/Messages.h"
+#include "app/ProgramFiles.h"
+#include "app/Skins.h"
+#include "app/Texts.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollArea;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+
+namespace security {
+class AccessStore;
+class TPasswordDlg;
+}  // namespace security
+
+namespace app {
+
+class TAboutForm;
+class NotesPanel;
+class ProgramDatabase;
+
+// The main window: owns the connection, the sheets, the left column, the button
+// column and the dialogs for the whole run.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Makes the program's database once the texts exist (the upgrade needs them).
+    using DatabaseFactory = std::function<std::unique_ptr<ProgramDatabase>(const Texts& texts)>;
+
+    TMainForm(const ProgramFiles& files, std::unique_ptr<TextSource> language,
+              const DatabaseFactory& makeDatabase, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The start-up sequence. False when the database cannot be read: the error box
+    // has been shown and the program must end without showing the window or writing
+    // anything.
+    bool startUp();
+    bool started() const { return started_; }
+
+    // --- run state read by the rest of the program
+    QString ProgramVersion;
+    QString StoredVersion;
+    QString LanguageName;
+    QString CurrentUserName = QStringLiteral("-");
+    int CurrentRole = -1;
+    QString AccessCode;
+    double RateUSD = 25.4;
+    double RateEUR = 37.5;
+    int DefaultCurrency = 4;
+    std::vector<int> SectionLastPage;
+    int ShownPageIndex = 0;
+    bool ButtonsLaidOut = false;
+    bool PageChanged = false;
+
+    Texts& texts() { return *texts_; }
+    const Messages& messages() const { return *messages_; }
+    LayoutStore& layoutStore() { return store_; }
+    SkinManager& skins() { return skins_; }
+    const ProgramFiles& files() const { return files_; }
+    ProgramDatabase* database() const { return database_.get(); }
+
+    // --- sections and sheets
+    void ShowSection(const QString& text);
+    QWidget* sheet(const char* name) const;
+    int pageIndexOf(const char* name) const;
+    bool tabVisible(int page) const;
+    // The hook by which a sheet's own code opens and closes its data when the sheet is
+    // shown (on) or hidden (off). Sheets without a hook are empty.
+    void setSheetActivator(const char* name, std::function<void(bool on)> activate);
+    // Makes the page the active one (hide handler of the old, show handler of the new).
+    void showPage(int page);
+    int activePage() const;
+
+    // --- layout
+    void LayoutButtons();
+    void LayoutLeftColumn();
+
+    // --- commands
+    void Backup();
+    void RestoreDB();
+    void btnSecurityApplyClick();
+    void HelpAbout();
+    // Runs the login now (normally done once at the first idle moment after the first
+    // paint). Returns false when the program is to close.
+    bool Login();
+    bool loginDone() const { return loginDone_; }
+    bool firstPaintDone() const { return firstPaintDone_; }
+    // Closes the database, copies, shows the information box on success and reopens
+    // everything. Used by the backup and restore commands.
+    bool copyWithDatabaseClosed(const QString& source, const QString& destination);
+
+    // Loads the stored layout (what the show and first paint handlers do).
+    void loadLayout();
+    // Writes the stored layout (what the close does).
+    bool saveLayout();
+    // The backup reminder of the close; true when it was asked.
+    bool backupReminder();
+
+    // Components by the names the layout paths and the rest of the program use.
+    QToolBar* ToolBar = nullptr;
+    QAction* btnSyncTables = nullptr;
+    QWidget* TreePanel = nullptr;
+    QSplitter* LeftSplitter = nullptr;
+    QWidget* PanelComplectTree = nullptr;
+    QWidget* PanelTreeViewTab = nullptr;
+    QWidget* PanelGroupTree = nullptr;
+    QWidget* PanelBrowser = nullptr;
+    QTreeWidget* TreeViewTab = nullptr;
+    QTreeWidget* GroupTree = nullptr;
+    NotesPanel* Notes = nullptr;
+    QTabWidget* FormPanel = nullptr;
+    QWidget* PanelRightToolButtons = nullptr;
+    QScrollArea* ButtonBox = nullptr;
+    QWidget* ButtonBoxArea = nullptr;
+    QWidget* PanelPost = nullptr;
+    QLabel* Shirma = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* labUSD = nullptr;
+    QLabel* labEUR = nullptr;
+    QWidget* OvcCalculator1 = nullptr;
+    QLineEdit* editSecurityLogin = nullptr;
+    QLineEdit* editSecurityPassword = nullptr;
+    QString SaveDialogBackupFileName;
+    QString OpenDialogBackupFileName;
+    QMenu* SkinsMenu = nullptr;
+    QMenu* ViewMenu = nullptr;
+    std::map<QString, QToolButton*> buttons;  // btnFirst ... btnPrint
+    std::map<QString, QAction*> actions;      // Backup, RestoreDB, Preview, ...
+    TAboutForm* AboutForm = nullptr;
+    security::TPasswordDlg* PasswordDlg = nullptr;
+
+    // The login asks for name and password through this; tests replace it. The default
+    // shows `PasswordDlg` modally.
+    std::function<std::optional<std::pair<QString, QString>>()> askCredentials;
+    // The backup and restore commands ask for a file name through these; tests replace
+    // them. The defaults show the save and open dialogs. An empty result = cancelled.
+    std::function<QString(const QString& proposed)> askBackupFile;
+    std::function<QString(const QString& proposed)> askRestoreFile;
+
+signals:
+    void loginFinished(bool ok);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    void buildToolBar();
+    void buildLeftColumn();
+    void buildFormPanel();
+    void buildButtonColumn();
+    void buildSecuritySheet(QWidget* sheet);
+    void buildStoredPaths();
+    void setTexts();
+    void buildSkinsMenu();
+    void buildSectionActions();
+    void chooseSkin(const QString& name);
+    void applyStoredSkin();
+    void readRates();
+    void activateSheet(int page, bool on);
+    void setButtonsFor(int page);
+    void onCurrentPageChanged(int page);
+    void idleUpdate();
+    void scheduleIdle();
+    void placeCurtain();
+    void updateCaption();
+    void editCommand(const char* slot);
+    QString dialogFolder(const QString& fileName) const;
+
+    ProgramFiles files_;
+    std::unique_ptr<Texts> texts_;
+    std::unique_ptr<Messages> messages_;
+    std::unique_ptr<ProgramDatabase> database_;
+    LayoutStore store_;
+    SkinManager skins_;
+    QActionGroup* skinGroup_ = nullptr;
+    std::vector<QWidget*> sheets_;
+    std::map<QString, std::function<void(bool)>> activators_;
+    std::vector<QAction*> sectionActions_;
+    bool started_ = false;
+    bool firstPaintDone_ = false;
+    bool loginDone_ = false;
+    bool loginStarted_ = false;
+    bool loginRefused_ = false;
+    bool idleScheduled_ = false;
+    bool changingPage_ = false;
+    bool layoutWritten_ = false;
+    bool closing_ = false;
+    int shownPage_ = -1;
+    QString caption_;
+};
+
+}  // namespace app

@@ -1,0 +1,637 @@
+// Start-up, show, first paint, login, backup and restore, and closing of the main window.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "app/AboutForm.h"
+#include "app/DatabaseCopy.h"
+#include "app/MainForm.h"
+#include "app/NotesPanel.h"
+#include "app/ProgramDatabase.h"
+#include "app/Sheets.h"
+#include "db/Rights.h"
+#include "security/Login.h"
+#include "security/PasswordDlg.h"
+
+namespace app {
+
+namespace {
+
+QString boolText(bool b) {
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool textBool(const QString& s) {
+    return s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
+}
+
+// The grids whose layout the store keeps: sheet, panel whose height is kept (may be
+// empty), grid path below the sheet, and whether only the widths are kept.
+struct GridEntry {
+    const char* sheet;
+    const char* panel;
+    const char* grid;
+    bool widthsOnly;
+};
+
+const std::vector<GridEntry>& gridEntries() {
+    static const std::vector<GridEntry> g = {
+        {"TabSheetWork", "PanelGridWork", "PanelGridWork.gridWork", false},
+        {"TabSheetSupply", "PanelGridSupply", "PanelGridSupply.gridSupply", false},
+        {"TabSheetRasMat", "PanelGridRasMat", "PanelGridRasMat.GridRasMat", false},
+        {"TabSheetPersonWork", "PanelGridPersonWork", "PanelGridPersonWork.GridPersonWork", false},
+        {"TabSheetDefect", "PanelGridDefect", "PanelGridDefect.GridDefect", true},
+        {"TabSheetPay", "PanelGridPay", "PanelGridPay.GridPay", false},
+        {"TabSheetIncoming", "PanelGridIncoming", "PanelGridIncoming.GridIncoming", false},
+        {"TabSheetMaterial", "PanelGridMaterial", "PanelGridMaterial.GridMaterial", false},
+        {"TabSheetDevType", "PanelGridDevType", "PanelGridDevType.GridDevType", false},
+        {"TabSheetPersonObject", "PanelGridPersonObject", "PanelGridPersonObject.GridPersonObject", false},
+        {"TabSheetPersonList", "PanelGridPersonList", "PanelGridPersonList.GridPersonList", false},
+        {"TabSheetPivotMaterial", "", "GridPivotMaterial", false},
+        {"TabSheetPivotWork", "", "GridPivotWork", false},
+        {"TabSheetTabel", "PanelGridTabel", "PanelGridTabel.GridTabel", true},
+        {"TabSheetTabel", "ScrollBoxTabelForm", "ScrollBoxTabelForm.GridTabelPivot", false},
+        {"TabSheetBalance", "", "GridBalance", false},
+        {"TabSheetDevice", "PanelGridDevice", "PanelGridDevice.GridDevice", false},
+        {"TabSheetDeviceObject", "PanelGridDeviceObject", "PanelGridDeviceObject.GridDeviceObject", false},
+        {"TabSheetDebt", "", "GridDebt", false},
+        {"TabSheetExplication", "PanelGridExplic", "ScrollBoxExplicForm.GridExplicParam", false},
+        {"TabSheetExplication", "PanelExplicGraph", "PanelGridExplic.GridExplic", false},
+        {"TabSheetUser", "", "GridUser", false},
+        {"TabSheetGanttWork", "", "PanelGanttWork.PanelGridGanttWorkView.GridChartGanttWork", false},
+        {"TabSheetGanttMaterial", "",
+         "PanelGanttMaterial.PanelGridGanttMaterialView.GridChartGanttMaterial", false},
+    };
+    return g;
+}
+
+}  // namespace
+
+void TMainForm::buildStoredPaths() {
+    LayoutStore& s = store_;
+    // 1. the window
+    s.bind(QStringLiteral("<P>.Height"), [this] { return QString::number(normalGeometry().height()); },
+           [this](const QString& v) {
+               if (int h = v.toInt(); h > 200) resize(width(), h);
+           });
+    s.bind(QStringLiteral("<P>.Left"), [this] { return QString::number(normalGeometry().x()); },
+           [this](const QString& v) {
+               bool ok = false;
+               const int x = v.toInt(&ok);
+               if (ok) move(x, y());
+           });
+    s.bind(QStringLiteral("<P>.PixelsPerInch"), [this] { return QString::number(logicalDpiY()); },
+           [](const QString&) {});
+    s.bind(QStringLiteral("<P>.Top"), [this] { return QString::number(normalGeometry().y()); },
+           [this](const QString& v) {
+               bool ok = false;
+               const int y = v.toInt(&ok);
+               if (ok) move(x(), y);
+           });
+    s.bind(QStringLiteral("<P>.Width"), [this] { return QString::number(normalGeometry().width()); },
+           [this](const QString& v) {
+               if (int w = v.toInt(); w > 300) resize(w, height());
+           });
+    s.bind(QStringLiteral("<P>.Font"), [this] { return font().toString(); },
+           [this](const QString& v) {
+               QFont f;
+               if (f.fromString(v)) setFont(f);
+           });
+    s.bind(QStringLiteral("<P>.WindowState"),
+           [this] {
+               return isMaximized() ? QStringLiteral("wsMaximized")
+                                    : isMinimized() ? QStringLiteral("wsMinimized")
+                                                    : QStringLiteral("wsNormal");
+           },
+           [this](const QString& v) {
+               if (v == QLatin1String("wsMaximized")) {
+                   setWindowState(windowState() | Qt::WindowMaximized);
+               } else if (v == QLatin1String("wsNormal")) {
+                   setWindowState(windowState() & ~Qt::WindowMaximized);
+               }
+           });
+    // 2. rates and default currency
+    auto bindLabel = [&s](const QString& path, QLabel* l) {
+        s.bind(path + QStringLiteral(".<P>.Caption"), [l] { return l->text(); },
+               [l](const QString& v) { l->setText(v); });
+        s.bind(path + QStringLiteral(".<P>.Tag"), [l] { return QString::number(l->property("tag").toInt()); },
+               [l](const QString& v) { l->setProperty("tag", v.toInt()); });
+    };
+    bindLabel(QStringLiteral("labUSD"), labUSD);
+    bindLabel(QStringLiteral("labEUR"), labEUR);
+    // 3. the sync button
+    s.bind(QStringLiteral("ToolBar.btnSyncTables.<P>.Down"), [this] { return boolText(btnSyncTables->isChecked()); },
+           [this](const QString& v) { btnSyncTables->setChecked(textBool(v)); });
+    // 4. the left column
+    s.bind(QStringLiteral("TreePanel.<P>.Width"), [this] { return QString::number(TreePanel->width()); },
+           [this](const QString& v) {
+               const int w = v.toInt();
+               auto* split = qobject_cast<QSplitter*>(TreePanel->parentWidget());
+               if (w > 100 && split) {
+                   QList<int> sizes = split->sizes();
+                   const int total = sizes.value(0) + sizes.value(1);
+                   split->setSizes({w, std::max(total - w, 200)});
+               }
+           });
+    auto bindHeight = [&s, this](const QString& path, QWidget* panel) {
+        s.bind(path, [panel] { return QString::number(panel->height()); },
+               [this, panel](const QString& v) {
+                   const int h = v.toInt();
+                   const int i = LeftSplitter->indexOf(panel);
+                   if (h > 0 && i >= 0) {
+                       QList<int> sizes = LeftSplitter->sizes();
+                       sizes[i] = h;
+                       LeftSplitter->setSizes(sizes);
+                   }
+               });
+    };
+    auto bindVisible = [&s](const QString& path, QWidget* panel) {
+        s.bind(path, [panel] { return boolText(!panel->isHidden()); },
+               [panel](const QString& v) { panel->setVisible(textBool(v)); });
+    };
+    auto bindSplitter = [&s](const QString& path, QWidget* panel) {
+        // The handle shows exactly when the panel below it does.
+        s.bind(path, [panel] { return boolText(!panel->isHidden()); }, [](const QString&) {});
+    };
+    bindHeight(QStringLiteral("TreePanel.PanelComplectTree.<P>.Height"), PanelComplectTree);
+    bindHeight(QStringLiteral("TreePanel.PanelTreeViewTab.<P>.Height"), PanelTreeViewTab);
+    bindVisible(QStringLiteral("TreePanel.PanelTreeViewTab.<P>.Visible"), PanelTreeViewTab);
+    bindSplitter(QStringLiteral("TreePanel.Splitter2.<P>.Visible"), PanelTreeViewTab);
+    bindHeight(QStringLiteral("TreePanel.PanelGroupTree.<P>.Height"), PanelGroupTree);
+    bindVisible(QStringLiteral("TreePanel.PanelGroupTree.<P>.Visible"), PanelGroupTree);
+    bindSplitter(QStringLiteral("TreePanel.Splitter3.<P>.Visible"), PanelGroupTree);
+    bindHeight(QStringLiteral("TreePanel.PanelBrowser.<P>.Height"), PanelBrowser);
+    bindVisible(QStringLiteral("TreePanel.PanelBrowser.<P>.Visible"), PanelBrowser);
+    bindSplitter(QStringLiteral("TreePanel.Splitter4.<P>.Visible"), PanelBrowser);
+    // 5. the right column
+    s.addPath(QStringLiteral("PanelRightToolButtons.ButtonBox.OvcCalculator1.<P>.Visible"));
+    s.bind(QStringLiteral("PanelRightToolButtons.ButtonBox.Label1.<P>.Caption"), [this] { return Label1->text(); },
+           [this](const QString& v) { Label1->setText(v); });
+    // 6 to 9. the grids of the sheets, with the posting editor's switch after the work
+    // grid, the backup names after the balance grid and the plan and parameter panels
+    // between the explication and user grids. The sheets bind them when they are built.
+    for (const GridEntry& g : gridEntries()) {
+        const QString sheetPath = QStringLiteral("FormPanel.") + QLatin1String(g.sheet) + QLatin1Char('.');
+        const QString grid = sheetPath + QLatin1String(g.grid);
+        if (QLatin1String(g.sheet) == QLatin1String("TabSheetUser")) {
+            s.addPath(QStringLiteral(
+                "FormPanel.TabSheetExplication.PanelExplicGraph.PanelImage.PanelImageTop.cbShowImage.<P>.Checked"));
+            s.addPath(QStringLiteral("FormPanel.TabSheetExplication.PanelExplicGraph.PanelImage.<P>.Width"));
+            s.addPath(QStringLiteral("FormPanel.TabSheetParameter.PanelGridParameter.<P>.Height"));
+            s.addPath(QStringLiteral("FormPanel.TabSheetParameter.PanelGridDimention.<P>.Height"));
+            s.addPath(QStringLiteral("FormPanel.TabSheetRoleOper.PanelGridRole.<P>.Height"));
+            s.addPath(QStringLiteral("FormPanel.TabSheetRoleOper.PanelGridOper.<P>.Height"));
+        }
+        if (*g.panel) {
+            s.addPath(sheetPath + QLatin1String(g.panel) + QStringLiteral(".<P>.Height"));
+        }
+        s.addPath(grid + QStringLiteral(".<P>.Columns.<ForAllItems>.Width"));
+        if (!g.widthsOnly) {
+            s.addPath(grid + QStringLiteral(".<P>.Columns.<ForAllItems>.Visible"));
+            s.addPath(grid + QStringLiteral(".<P>.Columns.ColumnsIndex"));
+            if (QLatin1String(g.sheet).startsWith(QLatin1String("TabSheetGantt")) == false) {
+                s.addPath(grid + QStringLiteral(".<P>.FrozenCols"));
+            }
+        }
+        if (QLatin1String(g.sheet) == QLatin1String("TabSheetWork")) {
+            s.addPath(QStringLiteral("FormPanel.TabSheetWork.PanelPost.ScrollBoxPostForm.cbAutoSumma.<P>.State"));
+        }
+        if (QLatin1String(g.sheet) == QLatin1String("TabSheetBalance")) {
+            s.bind(QStringLiteral("SaveDialogBackup.<P>.FileName"), [this] { return SaveDialogBackupFileName; },
+                   [this](const QString& v) { SaveDialogBackupFileName = v; });
+            s.bind(QStringLiteral("OpenDialogBackup.<P>.FileName"), [this] { return OpenDialogBackupFileName; },
+                   [this](const QString& v) { OpenDialogBackupFileName = v; });
+        }
+    }
+    // 10. the common report's choices
+    for (const char* p :
+         {"FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelAdditionalExpenses.GroupBoxAdditionalExpenses."
+          "rgAdditionalExpenses.<P>.ItemIndex",
+          "FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelEstimatedProfit.GroupBoxEstimatedProfit."
+          "rgEstimatedProfit.<P>.ItemIndex",
+          "FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelIncidentalExpenses.GroupBoxIncidentalExpenses."
+          "rgIncidentalExpenses.<P>.ItemIndex",
+          "FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelIncidentalExpenses.GroupBoxIncidentalExpenses."
+          "rgGeneralDiscount.<P>.ItemIndex"}) {
+        s.addPath(QString::fromLatin1(p));
+    }
+    // The name typed last in the login dialog.
+    s.bind(QStringLiteral("PanelMain.ScrollBox1.editName.<P>.Text"), [this] { return PasswordDlg->editName()->text(); },
+           [this](const QString& v) { PasswordDlg->editName()->setText(v); });
+}
+
+void TMainForm::buildSkinsMenu() {
+    skins_.setFolder(files_.skinsFolder());
+    skinGroup_ = new QActionGroup(this);
+    skinGroup_->setExclusive(true);
+    // Each name is inserted at the top, so the menu lists them in reverse order.
+    for (const QString& name : skins_.names()) {
+        auto* a = new QAction(name, this);
+        a->setObjectName(QStringLiteral("Skin_") + name);
+        a->setCheckable(true);
+        skinGroup_->addAction(a);
+        QAction* first = SkinsMenu->actions().value(0, nullptr);
+        SkinsMenu->insertAction(first, a);
+        connect(a, &QAction::triggered, this, [this, a] {
+            if (skins_.changing() || skins_.current() == a->text()) {
+                a->setChecked(true);
+                return;
+            }
+            chooseSkin(a->text());
+        });
+    }
+    SkinsMenu->setEnabled(!skins_.names().isEmpty());
+    const QString initial = skins_.initialSkin();
+    if (!initial.isEmpty()) {
+        chooseSkin(initial);
+    }
+}
+
+void TMainForm::chooseSkin(const QString& name) {
+    if (!skins_.apply(name)) {
+        return;
+    }
+    for (QAction* a : SkinsMenu->actions()) {
+        if (a->text() == name) {
+            a->setChecked(true);
+        }
+    }
+    Label1->setText(name);
+}
+
+void TMainForm::applyStoredSkin() {
+    if (skins_.changing()) {
+        return;
+    }
+    if (skins_.current() == Label1->text()) {
+        return;
+    }
+    if (skins_.has(Label1->text())) {
+        chooseSkin(Label1->text());
+        return;
+    }
+    Label1->setText(QString::fromLatin1(SkinManager::kDefaultSkin));
+    if (skins_.has(Label1->text())) {
+        chooseSkin(Label1->text());
+    }
+}
+
+bool TMainForm::startUp() {
+    // 1, 2: built-in rates and the files.
+    RateUSD = 25.4;
+    RateEUR = 37.5;
+    CurrentUserName = QStringLiteral("-");
+    // 3. skins
+    buildSkinsMenu();
+    // 4. the stored properties
+    buildStoredPaths();
+    // 5. language
+    LanguageName = texts_->languageName();
+    // 8, 9. login state and caption
+    ProgramVersion = programVersion();
+    caption_ = texts_->text(QStringLiteral("TNS_PROGNAME")) + QStringLiteral(" v") + ProgramVersion;
+    setWindowTitle(caption_);
+    // 10. every right for the rest of the start-up
+    AccessCode = QStringLiteral("READ");
+    // 11, 12. the first touch of the database: its version, and the upgrade.
+    if (!database_) {
+        messages_->error(QStringLiteral("No database"));
+        return false;
+    }
+    try {
+        StoredVersion = database_->openAndUpgrade(ProgramVersion, [this](const QString& notice) {
+            messages_->info(notice);
+        });
+    } catch (const std::exception& e) {
+        messages_->error(QString::fromUtf8(e.what()));
+        return false;
+    }
+    // 13. (the lookup lists, the object tree and the plan editor are opened by their
+    //     own modules when they are built)
+    // 14. texts
+    setTexts();
+    // 15. the button column
+    LayoutButtons();
+    // 16, 17. section nodes and their View menu items
+    buildSectionActions();
+    // 18. the first section
+    TreeViewTab->setCurrentItem(TreeViewTab->topLevelItem(0));
+    ShowSection(texts_->text(QStringLiteral("TNS_WORKS")));
+    // 19. help contexts of the controls on the sheets
+    for (QWidget* s : sheets_) {
+        for (QWidget* c : s->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            c->setProperty("helpContext", s->property("helpContext"));
+        }
+    }
+    // 21. clean-up of orphans
+    try {
+        database_->cleanUpOrphans();
+    } catch (const std::exception& e) {
+        messages_->error(QString::fromUtf8(e.what()));
+    }
+    // 22. the notes
+    QString notesError;
+    if (!Notes->load(files_.notesFile(), &notesError)) {
+        messages_->error(notesError);
+    }
+    // 23, 24. the curtain text; rights from now on
+    Shirma->setText(texts_->text(QStringLiteral("TNS_NO_ACCESS")));
+    CurrentRole = -1;
+    database_->setAccessCheck([this](char letter) {
+        const auto d = db::rights::decide(AccessCode.toStdString(), letter);
+        if (!d.allow && d.showNoAccess) {
+            messages_->error(texts_->text(QStringLiteral("TNS_NO_ACCESS")));
+        }
+        return d.allow;
+    });
+    AccessCode = QStringLiteral("R");
+    // 20, 25, 26: the report list, the chart selectors and the amount in words are
+    // set up by their modules.
+    started_ = true;
+    return true;
+}
+
+void TMainForm::loadLayout() {
+    store_.load(files_.layoutFile());
+    readRates();
+    LayoutButtons();
+}
+
+void TMainForm::readRates() {
+    bool ok = false;
+    const double usd = labUSD->text().toDouble(&ok);
+    if (ok) {
+        RateUSD = usd;
+    }
+    const double eur = labEUR->text().toDouble(&ok);
+    if (ok) {
+        RateEUR = eur;
+    }
+    if (labUSD->property("tag").toInt() > 0) {
+        DefaultCurrency = 2;
+    } else if (labEUR->property("tag").toInt() > 0) {
+        DefaultCurrency = 3;
+    } else {
+        DefaultCurrency = 4;
+    }
+}
+
+bool TMainForm::saveLayout() {
+    // The posting editor is put back on the works sheet so its stored path resolves.
+    if (PanelPost && sheet("TabSheetWork")) {
+        PanelPost->setParent(sheet("TabSheetWork"));
+    }
+    layoutWritten_ = store_.save(files_.layoutFile());
+    return layoutWritten_;
+}
+
+void TMainForm::showEvent(QShowEvent* e) {
+    if (started_) {
+        loadLayout();
+    }
+    QMainWindow::showEvent(e);
+}
+
+void TMainForm::paintEvent(QPaintEvent* e) {
+    QMainWindow::paintEvent(e);
+    if (!started_ || firstPaintDone_) {
+        return;
+    }
+    store_.load(files_.layoutFile());
+    readRates();
+    if (!skins_.changing()) {
+        applyStoredSkin();
+    }
+    firstPaintDone_ = true;
+    scheduleIdle();
+}
+
+bool TMainForm::Login() {
+    loginDone_ = true;
+    CurrentUserName = QStringLiteral("--");
+    CurrentRole = 0;
+    AccessCode = QStringLiteral("READ");
+    if (!database_) {
+        return true;
+    }
+    security::LoginResult r;
+    try {
+        r = security::runLogin(*database_, [this]() -> std::optional<security::Credentials> {
+            auto c = askCredentials ? askCredentials() : std::nullopt;
+            if (!c) {
+                return std::nullopt;
+            }
+            return security::Credentials{c->first, c->second};
+        });
+    } catch (const std::exception& e) {
+        messages_->error(QString::fromUtf8(e.what()));
+        return false;
+    }
+    CurrentRole = r.role;
+    switch (r.outcome) {
+        case security::LoginOutcome::NoAdministrator:
+            AccessCode = QStringLiteral("READ");
+            return true;
+        case security::LoginOutcome::Cancelled:
+            return false;
+        case security::LoginOutcome::NoUser:
+            messages_->warning(texts_->text(QStringLiteral("TNS_NO_USER")));
+            return false;
+        case security::LoginOutcome::NoRole:
+            CurrentUserName = r.userName;
+            messages_->error(texts_->text(QStringLiteral("TNS_NO_ROLE")));
+            return false;
+        case security::LoginOutcome::Administrator:
+            CurrentUserName = texts_->text(QStringLiteral("TNS_ADMIN"));
+            break;
+        case security::LoginOutcome::User:
+            CurrentUserName = r.userName;
+            break;
+    }
+    updateCaption();
+    // The shown sheet recomputes its rights with the new role.
+    const int page = activePage();
+    if (page >= 0) {
+        activateSheet(page, false);
+        activateSheet(page, true);
+    }
+    return true;
+}
+
+void TMainForm::updateCaption() {
+    setWindowTitle(caption_ + QStringLiteral(" (") + texts_->text(QStringLiteral("TNS_USER_LOW")) +
+                   QLatin1Char(' ') + CurrentUserName + QLatin1Char(')'));
+}
+
+void TMainForm::btnSecurityApplyClick() {
+    if (!database_) {
+        return;
+    }
+    try {
+        const auto r = security::applyAdministrator(
+            *database_, editSecurityLogin->text(), editSecurityPassword->text(),
+            [this] { return messages_->question(texts_->text(QStringLiteral("TNS_DEL_ADMIN"))); });
+        if (r == security::ApplyOutcome::Stored) {
+            messages_->info(texts_->text(QStringLiteral("TNS_CHANGE_ADMIN")));
+        }
+    } catch (const std::exception& e) {
+        messages_->error(QString::fromUtf8(e.what()));
+    }
+}
+
+void TMainForm::HelpAbout() {
+    AboutForm->setTexts(texts_->text(QStringLiteral("TNS_ABOUT_CAPTION")),
+                        texts_->text(QStringLiteral("TNS_VERSION")) + QLatin1Char(' ') + ProgramVersion,
+                        texts_->text(QStringLiteral("TNS_CORP")),
+                        texts_->text(QStringLiteral("TNS_USER")) + QStringLiteral(": ") + CurrentUserName);
+    AboutForm->exec();
+}
+
+QString TMainForm::dialogFolder(const QString& fileName) const {
+    const QFileInfo fi(fileName);
+    return fi.isAbsolute() ? fileName : files_.folder + fileName;
+}
+
+void TMainForm::Backup() {
+    if (SaveDialogBackupFileName.isEmpty()) {
+        SaveDialogBackupFileName = files_.defaultBackupName();
+    }
+    const QString proposed = dialogFolder(SaveDialogBackupFileName);
+    const QString chosen = askBackupFile
+                               ? askBackupFile(proposed)
+                               : QFileDialog::getSaveFileName(this, texts_->text(QStringLiteral("TNS_BACKUP_DB")),
+                                                              proposed,
+                                                              QStringLiteral("Access database file .mdb (*.mdb)"));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    QString target = chosen;
+    if (QFileInfo(target).suffix().isEmpty()) {
+        target += QStringLiteral(".mdb");
+    }
+    SaveDialogBackupFileName = target;
+    copyWithDatabaseClosed(files_.database(), target);
+}
+
+void TMainForm::RestoreDB() {
+    if (OpenDialogBackupFileName.isEmpty()) {
+        OpenDialogBackupFileName = files_.defaultBackupName();
+    }
+    const QString proposed = dialogFolder(OpenDialogBackupFileName);
+    const QString chosen = askRestoreFile
+                               ? askRestoreFile(proposed)
+                               : QFileDialog::getOpenFileName(this, texts_->text(QStringLiteral("TNS_RESTORE_DB")),
+                                                              proposed,
+                                                              QStringLiteral("Access database file .mdb (*.mdb)"));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    OpenDialogBackupFileName = chosen;
+    copyWithDatabaseClosed(chosen, files_.database());
+}
+
+bool TMainForm::copyWithDatabaseClosed(const QString& source, const QString& destination) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Hide the active sheet (its data are saved and closed), then close the connection.
+    const int page = shownPage_;
+    if (page >= 0) {
+        activateSheet(page, false);
+    }
+    if (database_) {
+        database_->close();
+    }
+    QString error;
+    const CopyResult r = copyDatabaseFile(source, destination, &error);
+    QApplication::restoreOverrideCursor();
+    if (r == CopyResult::Copied) {
+        messages_->info(texts_->text(QStringLiteral("TNS_QUERY_COMPLETED")));
+    } else if (r == CopyResult::SourceUnreadable) {
+        messages_->error(texts_->format(QStringLiteral("TNS_UNABLE_TO_OPEN_DATABASE"), {source}));
+    } else {
+        messages_->error(error);
+    }
+    // Whether the copy succeeded or not: everything is opened again.
+    if (database_) {
+        try {
+            database_->reopen();
+        } catch (const std::exception& e) {
+            messages_->error(QString::fromUtf8(e.what()));
+        }
+    }
+    if (page >= 0) {
+        activateSheet(page, true);
+    }
+    return r == CopyResult::Copied;
+}
+
+bool TMainForm::backupReminder() {
+    const QString text = texts_->text(QStringLiteral("TNS_BACKUP_REMAINIG"));
+    const qsizetype hash = text.indexOf(QLatin1Char('#'));
+    const qsizetype at = hash < 0 ? 0 : hash + 1;
+    const QChar c = at < text.size() ? text[at] : QChar();
+    const int days = c.isDigit() ? c.digitValue() : 6;
+    if (SaveDialogBackupFileName.isEmpty()) {
+        return false;
+    }
+    const QFileInfo fi(dialogFolder(SaveDialogBackupFileName));
+    // A remembered copy that is gone counts as very old: the reminder is shown.
+    const qint64 age = fi.exists() ? fi.lastModified().daysTo(QDateTime::currentDateTime()) : days + 1;
+    if (age <= days) {
+        return false;
+    }
+    QString shown = text;
+    if (hash >= 0 && c.isDigit()) {
+        shown.remove(hash, 1);  // "#6" reads as "6"
+    }
+    if (messages_->warningYesNo(shown)) {
+        Backup();
+    }
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+    if (!started_) {
+        e->accept();
+        return;
+    }
+    closing_ = true;
+    // 1. layout; 2. the active sheet saves and closes; 3. backup reminder; 4. notes.
+    saveLayout();
+    if (shownPage_ >= 0) {
+        activateSheet(shownPage_, false);
+        shownPage_ = -1;
+    }
+    if (!loginRefused_) {
+        backupReminder();
+    }
+    QString error;
+    if (!Notes->save(files_.notesFile(), &error)) {
+        messages_->error(error);
+    }
+    e->accept();
+}
+
+void TMainForm::mousePressEvent(QMouseEvent* e) {
+    QWidget* under = childAt(e->position().toPoint());
+    if (started_ && (under == nullptr || under == centralWidget())) {
+        messages_->warning(texts_->text(QStringLiteral("TNS_TABNO")));
+    }
+    QMainWindow::mousePressEvent(e);
+}
+
+}  // namespace app

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QSplitter>
+#include <QTest>
+
+#include "ProgramFolder.h"
+
+TEST(Layout, KeptAcrossARestart) {
+    ProgramFolder folder;
+    BoxRecorder boxes;
+    {
+        auto form = folder.makeForm();
+        ASSERT_TRUE(form->startUp());
+        form->show();
+        QTest::qWait(20);
+        EXPECT_EQ(form->skins().current(), "Office2003");
+        form->resize(1200, 800);
+        auto* split = qobject_cast<QSplitter*>(form->TreePanel->parentWidget());
+        split->setSizes({333, 800});
+        form->actions.at("ToggleGroupBox")->trigger();
+        form->btnSyncTables->setChecked(true);
+        form->labUSD->setText("30.5");
+        form->labEUR->setProperty("tag", 1);
+        form->SaveDialogBackupFileName = folder.path("copy.mdb");
+        form->findChild<QAction*>("Skin_Graphite")->trigger();
+        EXPECT_EQ(form->Label1->text(), "Graphite");
+        form->close();
+    }
+    const QByteArray ini = folder.read("Marvolin3.ini");
+    EXPECT_NE(ini.indexOf("TreePanel.<P>.Width=333"), -1);
+    EXPECT_NE(ini.indexOf("PanelRightToolButtons.ButtonBox.Label1.<P>.Caption=Graphite"), -1);
+    {
+        auto form = folder.makeForm();
+        ASSERT_TRUE(form->startUp());
+        form->show();
+        QTest::qWait(20);
+        EXPECT_EQ(form->width(), 1200);
+        EXPECT_EQ(form->TreePanel->width(), 333);
+        EXPECT_TRUE(form->PanelGroupTree->isHidden());
+        EXPECT_FALSE(form->actions.at("ToggleGroupBox")->isChecked());
+        EXPECT_TRUE(form->btnSyncTables->isChecked());
+        EXPECT_DOUBLE_EQ(form->RateUSD, 30.5);
+        EXPECT_EQ(form->DefaultCurrency, 3);
+        EXPECT_EQ(form->SaveDialogBackupFileName, folder.path("copy.mdb"));
+        EXPECT_EQ(form->skins().current(), "Graphite");
+        form->close();
+    }
+}
+
+TEST(Layout, DamagedFileAndUnknownSkinFallBackToDefaults) {
+    ProgramFolder folder;
+    folder.write("Marvolin3.ini",
+                 "[MainForm]\nPanelRightToolButtons.ButtonBox.Label1.<P>.Caption=Vanished\nlabUSD.<P>.Caption=abc\n");
+    BoxRecorder boxes;
+    auto form = folder.makeForm();
+    ASSERT_TRUE(form->startUp());
+    form->show();
+    QTest::qWait(20);
+    EXPECT_EQ(form->skins().current(), "Office2003");
+    EXPECT_EQ(form->Label1->text(), "Office2003");
+    EXPECT_DOUBLE_EQ(form->RateUSD, 25.4);  // a caption that is no number leaves the rate
+    EXPECT_DOUBLE_EQ(form->RateEUR, 35.4);
+    form->close();
+
+    folder.write("Marvolin3.ini", QByteArray("\x01\x02garbage\xff", 11));
+    auto again = folder.makeForm();
+    ASSERT_TRUE(again->startUp());
+    again->show();
+    QTest::qWait(20);
+    EXPECT_DOUBLE_EQ(again->RateUSD, 27.4);
+    EXPECT_EQ(again->skins().current(), "Office2003");
+    again->close();
+}

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "ProgramFolder.h"
+#include "app/JetDatabase.h"
+#include "jet/Connection.h"
+
+using app::BoxKind;
+
+TEST(Startup, FreshSuppliedDatabaseIsUpgradedOnceWithItsNotice) {
+    ProgramFolder folder;
+    {
+        BoxRecorder boxes;
+        auto form = folder.makeForm();
+        ASSERT_TRUE(form->startUp());
+        ASSERT_EQ(boxes.count(BoxKind::Information), 1);
+        // The notice names the empty old version and the program's.
+        EXPECT_EQ(boxes.sink.boxes[0].text, "База данных версии \"\" будет обновлена до версии \"4.43\".");
+        EXPECT_EQ(boxes.sink.boxes[0].title, "Сообщение");
+        EXPECT_EQ(form->StoredVersion, "");
+        EXPECT_EQ(form->windowTitle(), "Марволин v4.43");
+        auto* db = dynamic_cast<app::JetDatabase*>(form->database());
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(db->connection()->scalar("select Info_Name from Info where ID_Info = 2;").toText(), "4.43");
+        form->close();
+    }
+    {
+        BoxRecorder boxes;
+        auto form = folder.makeForm();
+        ASSERT_TRUE(form->startUp());
+        EXPECT_EQ(boxes.sink.boxes.size(), 0u);
+        EXPECT_EQ(form->StoredVersion, "4.43");
+        form->close();
+    }
+}
+
+TEST(Startup, AnUnreadableDatabaseShowsTheEngineMessageAndCreatesNothing) {
+    struct Case {
+        const char* name;
+        QByteArray content;  // written as the database file; empty: no file at all
+    };
+    const std::vector<Case> cases = {
+        {"missing file", {}},
+        {"text file", QByteArray("Смета на ремонт кровли, версия 2.\r\n").repeated(200)},
+        {"zeroes", QByteArray(8192, '\0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder folder(ProgramFolder::Database::None);
+        if (!c.content.isEmpty()) {
+            folder.write("Marvolin3.mdb", c.content);
+        }
+        const QStringList before = folder.entries();
+        BoxRecorder boxes;
+        {
+            auto form = folder.makeForm();
+            EXPECT_FALSE(form->startUp());
+            EXPECT_FALSE(form->started());
+            // Ending the program: the window is destroyed without being shown.
+        }
+        ASSERT_EQ(boxes.sink.boxes.size(), 1u);
+        EXPECT_EQ(boxes.sink.boxes[0].kind, BoxKind::Error);
+        EXPECT_EQ(boxes.sink.boxes[0].title, "Ошибка");
+        EXPECT_FALSE(boxes.sink.boxes[0].text.isEmpty());
+        // Nothing created (no database, layout or notes file), nothing changed.
+        EXPECT_EQ(folder.entries(), before);
+        if (!c.content.isEmpty()) {
+            EXPECT_EQ(folder.read("Marvolin3.mdb"), c.content);
+        }
+    }
+}
+
+TEST(Startup, ClosingWritesLayoutAndNotes) {
+    ProgramFolder folder;
+    BoxRecorder boxes;
+    auto form = folder.makeForm();
+    ASSERT_TRUE(form->startUp());
+    form->show();
+    form->Notes->editor()->setPlainText("Завезти цемент в пятницу");
+    form->close();
+    EXPECT_TRUE(folder.entries().contains("Marvolin3.ini"));
+    EXPECT_TRUE(folder.read("notepad.rtf").startsWith("{\\rtf"));
+
+    auto again = folder.makeForm();
+    ASSERT_TRUE(again->startUp());
+    EXPECT_EQ(again->Notes->editor()->toPlainText(), "Завезти цемент в пятницу");
+    again->close();
+}
