@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "JetTestSupport.h"
+
+namespace jet {
+namespace {
+
+using test::render;
+using test::TempDatabase;
+
+TEST(JetConnection, OpenFailsClearlyOnMissingFileAndOnForeignFile) {
+    TempDatabase db;
+    try {
+        Connection::open(db.path(), Connection::OpenMode::ReadWrite);
+        FAIL() << "a missing file opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), Error::Kind::Open);
+        EXPECT_NE(std::string(e.what()).find(db.path()), std::string::npos) << e.what();
+    }
+    {
+        std::ofstream f(db.path());
+        f << "this is not a database file, it only has some text in it. " << std::string(2000, 'x');
+    }
+    try {
+        Connection::open(db.path(), Connection::OpenMode::ReadWrite);
+        FAIL() << "a text file opened as a database";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), Error::Kind::Open);
+    }
+}
+
+TEST(JetConnection, CreatesWhenAskedAndReopensWithData) {
+    TempDatabase db;
+    {
+        auto c = db.open();
+        c->execute("create table T ( ID counter, Name text(20) )");
+        c->execute("insert into T (Name) values (\"a\")");
+        EXPECT_EQ(c->lastInsertId(), 1);
+    }
+    auto c = Connection::open(db.path(), Connection::OpenMode::ReadOnly);
+    EXPECT_EQ(render(c->query("select ID, Name from T")), "1|a");
+    EXPECT_THROW(c->execute("insert into T (Name) values (\"b\")"), Error);
+}
+
+TEST(JetConnection, NamedParametersBindByNameAnyCaseAndRepeat) {
+    TempDatabase db;
+    auto c = db.open();
+    c->execute("create table T ( ID counter, IObject int, Name text(20), NDate datetime, Flag bit )");
+    Params p = {{":ID_Object", Value::integer(7)}, {"name", Value::text("x")},
+                {"D", Value::date({2026, 3, 1})}, {"F", Value::boolean(true)}};
+    EXPECT_EQ(c->execute("insert into T (IObject, Name, NDate, Flag) values (:ID_Object, :Name, :D, :F)", p), 1);
+    EXPECT_EQ(c->execute("insert into T (IObject, Name, NDate, Flag) values (:ID_Object, :name, :d, :f)", p), 1);
+    Statement st = c->prepare("select Name, NDate, Flag from T where IObject = :id_object and :ID_OBJECT > 0");
+    ASSERT_EQ(st.parameterNames(), std::vector<std::string>{"id_object"});
+    st.bind("ID_Object", Value::integer(7));
+    st.bind("Unknown", Value::integer(1));  // ignored
+    int rows = 0;
+    while (st.next()) {
+        ++rows;
+        EXPECT_EQ(st.value(0), Value::text("x"));
+        EXPECT_EQ(st.value(1), Value::date({2026, 3, 1}));
+        EXPECT_EQ(st.value(2), Value::boolean(true));
+    }
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(c->scalar("select count(*) from T where IObject = :x", {{"x", Value::integer(8)}}).toInt(), 0);
+    EXPECT_TRUE(c->scalar("select Name from T where 1 = 0").isNull());
+}
+
+TEST(JetConnection, RowsAffectedAndTransactions) {
+    TempDatabase db;
+    auto c = db.open();
+    c->execute("create table T ( ID counter, V int )");
+    for (int i = 0; i < 5; ++i) c->execute("insert into T (V) values (:v)", {{"v", Value::integer(i)}});
+    EXPECT_EQ(c->execute("update T set V = V + 10 where V >= 2"), 3);
+    c->begin();
+    EXPECT_EQ(c->execute("delete * from T where V > 10"), 3);
+    c->rollback();
+    EXPECT_EQ(c->scalar("select count(*) from T").toInt(), 5);
+    c->begin();
+    c->execute("delete from T where V = 0");
+    c->commit();
+    EXPECT_EQ(c->scalar("select count(*) from T").toInt(), 4);
+    EXPECT_EQ(c->execute("select * from T"), 0);
+}
+
+TEST(JetConnection, CatalogueKnowsTablesViewsProceduresAndColumns) {
+    TempDatabase db;
+    auto c = db.open();
+    c->execute("create table [Parameters] ( ID_Parameter int IDENTITY UNIQUE PRIMARY KEY, Name_Parameter varchar(50) null )");
+    c->execute("create view ParamView as select Name_Parameter from [Parameters]");
+    c->execute("Create procedure ClearAll as delete * from [Parameters]");
+    EXPECT_TRUE(c->tableExists("parameters"));
+    EXPECT_FALSE(c->tableExists("ParamView"));
+    EXPECT_TRUE(c->viewExists("paramview"));
+    EXPECT_TRUE(c->procedureExists("ClearAll"));
+    EXPECT_FALSE(c->viewExists("ClearAll"));
+    EXPECT_TRUE(c->columnExists("Parameters", "name_parameter"));
+    EXPECT_FALSE(c->columnExists("Parameters", "Other"));
+    EXPECT_EQ(c->tableNames(), std::vector<std::string>{"Parameters"});
+    EXPECT_EQ(c->viewNames(), std::vector<std::string>{"ParamView"});
+    auto cols = c->tableColumns("PARAMETERS");
+    ASSERT_EQ(cols.size(), 2u);
+    EXPECT_EQ(cols[0].type, ColumnType::Counter);
+    EXPECT_TRUE(cols[0].autoIncrement);
+    EXPECT_TRUE(cols[0].primaryKey);
+    EXPECT_EQ(cols[1].type, ColumnType::Text);
+    EXPECT_EQ(cols[1].size, 50);
+}
+
+TEST(JetConnection, TranslationIsCachedAndFollowsSchemaChanges) {
+    TempDatabase db;
+    auto c = db.open();
+    c->execute("create table T ( A text(10), B int )");
+    const std::string q = "select A + A as X from T";
+    std::string first = c->translate(q);
+    EXPECT_EQ(c->translate(q), first);
+    EXPECT_NE(first.find("||"), std::string::npos) << first;  // texts: native concatenation
+    c->execute("drop table T");
+    c->execute("create table T ( A int, B int )");
+    std::string second = c->translate(q);
+    EXPECT_NE(second.find(" + "), std::string::npos) << second;  // numbers now: native addition
+}
+
+}  // namespace
+}  // namespace jet

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jet/Connection.h"
+
+namespace jet::test {
+
+// A fresh database file in the temporary folder, removed at the end of the test.
+class TempDatabase {
+public:
+    TempDatabase() {
+        static int counter = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("jet_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".db");
+        std::filesystem::remove(path_);
+    }
+    ~TempDatabase() { std::filesystem::remove(path_); }
+    std::string path() const { return path_.string(); }
+    std::unique_ptr<Connection> open() {
+        return Connection::open(path(), Connection::OpenMode::ReadWriteCreate);
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Rows as text: fields joined by "|", rows by "\n"; null is "~".
+inline std::string render(const Result& r) {
+    std::string out;
+    for (size_t i = 0; i < r.rows.size(); ++i) {
+        if (i) out += "\n";
+        for (size_t k = 0; k < r.rows[i].size(); ++k) {
+            if (k) out += "|";
+            const Value& v = r.rows[i][k];
+            out += v.isNull() ? "~" : v.toText();
+        }
+    }
+    return out;
+}
+
+inline void runAll(Connection& c, const std::vector<std::string>& statements) {
+    for (const auto& s : statements) {
+        try {
+            c.execute(s);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "setup statement failed: " << s << "\n  " << e.what();
+            throw;
+        }
+    }
+}
+
+}  // namespace jet::test
