@@ -83,6 +83,7 @@ public:
     // Setting the text closes nothing; it takes effect at the next open.
     void setCommandText(std::string jetSql);
     void setCommandText(const QString& jetSql) { setCommandText(jetSql.toStdString()); }
+    void setCommandText(const char* jetSql) { setCommandText(std::string(jetSql)); }
     const std::string& commandText() const { return commandText_; }
 
     // Parameter values that do not come from the master.
