@@ -202,7 +202,43 @@ QString upgradeNotice(const Texts& texts, const UpgradeContext& context) {
                        QString::fromStdString(context.programVersion)});
 }
 
+namespace {
+
+void upgradeSteps(SqlRunner& runner, const Texts& texts, const UpgradeContext& context);
+
+}  // namespace
+
 void upgradeDatabase(SqlRunner& runner, const Texts& texts, const UpgradeContext& context) {
+    // The steps run in one transaction, which makes them many times faster
+    // (one write of the file instead of one per statement). A failing step
+    // still keeps what was done before it: the transaction is committed up to
+    // that point and the error passed on.
+    jet::Connection& c = runner.connection();
+    bool own = true;
+    try {
+        c.begin();
+    } catch (const jet::Error&) {
+        own = false;  // the caller's transaction is already open
+    }
+    try {
+        upgradeSteps(runner, texts, context);
+    } catch (...) {
+        if (own) {
+            try {
+                c.commit();
+            } catch (const jet::Error&) {
+            }
+        }
+        throw;
+    }
+    if (own) {
+        c.commit();
+    }
+}
+
+namespace {
+
+void upgradeSteps(SqlRunner& runner, const Texts& texts, const UpgradeContext& context) {
     jet::Connection& c = runner.connection();
 
     // 1. The notice, shown even when nothing needs creating.
@@ -300,6 +336,8 @@ void upgradeDatabase(SqlRunner& runner, const Texts& texts, const UpgradeContext
         seed(runner, context.languageName);
     }
 }
+
+}  // namespace
 
 bool checkVersionAndUpgrade(SqlRunner& runner, const Texts& texts, UpgradeContext context) {
     jet::Result stored = runner.query("select Info_name from info where id_info = 2;", false);

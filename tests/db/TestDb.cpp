@@ -15,9 +15,11 @@ db::IniTexts language(const std::string& name) {
 std::unique_ptr<jet::Connection> fromScript(const std::string& path,
                                             const std::vector<std::string>& skipSections) {
     auto c = jet::Connection::open(path, jet::Connection::OpenMode::ReadWriteCreate);
+    c->begin();
     for (const auto& s : db::scriptStatements(db::suppliedScript(), skipSections)) {
         c->execute(s);
     }
+    c->commit();
     return c;
 }
 
