@@ -661,7 +661,8 @@ ExprPtr Parser::primary() {
                 expectOp(")");
                 return e;
             }
-            if (ahead(1).kind == Tok::Op && ahead(1).text == "(" && !isReserved(t)) {
+            if (ahead(1).kind == Tok::Op && ahead(1).text == "(" &&
+                (!isReserved(t) || iequals(t.text, "left") || iequals(t.text, "right"))) {
                 auto e = make(ExprKind::Func, pos);
                 e->text = t.text;
                 advance();

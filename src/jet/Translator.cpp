@@ -371,13 +371,26 @@ Column Emitter::column(const Expr& e, Scope& sc, std::string& out) {
         return Column{};
     }
     for (Scope* s = &sc; s; s = s->parent) {
+        const Source* found = nullptr;
+        const Column* col = nullptr;
+        bool ambiguous = false;
         for (const auto& src : s->sources) {
             if (!src.cols) continue;
             if (const Column* c = findColumn(*src.cols, e.text)) {
-                if (src.qualify) out += quoteName(src.emit) + ".";
-                out += quoteName(e.text);
-                return *c;
+                if (found) {
+                    ambiguous = true;
+                    break;
+                }
+                found = &src;
+                col = c;
             }
+        }
+        if (found) {
+            // A name two sources share (usually the two sides of a join condition) is
+            // read from the first of them, as Jet's views expect.
+            if ((found->qualify || ambiguous) && !found->emit.empty()) out += quoteName(found->emit) + ".";
+            out += quoteName(e.text);
+            return *col;
         }
         if (s->core && s->allowAliases) {
             for (const auto& it : s->core->items) {
