@@ -457,7 +457,19 @@ void Dataset::requery() {
     const Bookmark mark = bookmark();
     const int oldPos = pos_;
     loadRows();
-    rebuildFilter();
+    try {
+        rebuildFilter();
+    } catch (...) {
+        // The new rows have fields the filter or sort cannot use: show them unfiltered.
+        rowFilter_.reset();
+        sortKeys_.clear();
+        applyOrder(-1);
+        bof_ = true;
+        eof_ = order_.empty();
+        emitReset();
+        emitCurrent();
+        throw;
+    }
     applyOrder(-1);
     int found = -1;
     if (!mark.isNull()) {

@@ -38,8 +38,8 @@ void ReopenKeepPosition(Dataset& dataset, bool toLast) {
         try {
             if (dataset.close()) reopened = dataset.open();
         } catch (const Abort&) {
-        } catch (const jet::Error&) {
-        } catch (const Error&) {
+        } catch (const std::exception&) {
+            // swallowed: a dataset that could not be reopened stays closed
         }
         if (reopened && dataset.isActive()) {
             if (n < 0 || toLast)

@@ -6,8 +6,8 @@
 namespace data {
 
 char classifyStatement(std::string_view sql) {
-    // The statement's words, lower-cased; quoted texts count as words too, as
-    // the letter is chosen by what the text contains.
+    // The statement's own words, lower-cased. Texts in quotes and names in
+    // brackets are values and names, not words of the statement.
     bool hasInsert = false, hasUpdate = false, hasDelete = false, hasSelect = false;
     std::string word;
     auto flush = [&] {
@@ -17,7 +17,21 @@ char classifyStatement(std::string_view sql) {
         else if (word == "select") hasSelect = true;
         word.clear();
     };
-    for (char c : sql) {
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '[') {
+            flush();
+            const char close = c == '[' ? ']' : c;
+            for (++i; i < sql.size(); ++i) {
+                if (sql[i] != close) continue;
+                if (close != ']' && i + 1 < sql.size() && sql[i + 1] == close) {
+                    ++i;  // a doubled quote stays inside the text
+                    continue;
+                }
+                break;
+            }
+            continue;
+        }
         if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
             static_cast<unsigned char>(c) >= 0x80)
             word += char(std::tolower(static_cast<unsigned char>(c)));

@@ -19,7 +19,9 @@ using TOnCheckAccess = std::function<void(Dataset* sender, const QString& state,
 // The letter a statement asks for, by its words: "insert" gives 'A', else
 // "update" 'E', else "delete" 'D', else "select" 'R' (so "create view ... as
 // select" is reading), else 'U'. The words are matched whole and without regard
-// to case, so names such as "Updated" or "DeleteMark" do not count.
+// to case, so names such as "Updated" or "DeleteMark" do not count, and neither
+// do texts in quotes nor names in brackets (a posting named "insert door" in an
+// update statement leaves it an update).
 char classifyStatement(std::string_view sql);
 
 // A dataset that asks OnCheckAccess before open ("R"), insert ("A"), edit ("E")

@@ -31,6 +31,11 @@ const Case kCases[] = {
     // Words are matched whole: names that merely contain a word do not count.
     {"select Updated, DeleteMark from Inserts;", 'R'},
     {"drop table Selection;", 'U'},
+    // Quoted texts and bracketed names are values, not words of the statement.
+    {"update Posts set Name_Post = 'insert door' where ID_Post = 1;", 'E'},
+    {"update Posts set Name_Post = \"it's a \"\"select\"\" one\" where ID_Post = 1;", 'E'},
+    {"select [delete] from [insert];", 'R'},
+    {"insert into Info (Info_Name,ID_Info) values ('update',3);", 'A'},
     // Case does not matter.
     {"DeLeTe * FROM Works WHERE ID_Work = 2", 'D'},
 };
