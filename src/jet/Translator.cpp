@@ -138,6 +138,46 @@ private:
 
 // ---------------------------------------------------------------- select
 
+// The type of a union's column: the branches agree, or a decimal wins over other numbers
+// (the constants 0.0 of one branch against a decimal column of another), or it is unknown.
+void mergeUnionTypes(OutCols& first, const OutCols& next) {
+    if (!next.known || next.cols.size() != first.cols.size()) {
+        first.known = first.known && next.known && next.cols.size() == first.cols.size();
+        return;
+    }
+    for (size_t i = 0; i < first.cols.size(); ++i) {
+        Column& a = first.cols[i];
+        const Column& b = next.cols[i];
+        if (b.type == ColumnType::Unknown || a.type == b.type) {
+            a.size = std::max(a.size, b.size);
+            a.scale = std::max(a.scale, b.scale);
+            continue;
+        }
+        if (a.type == ColumnType::Unknown) {
+            std::string name = a.name;
+            a = b;
+            a.name = name;
+        } else if (isNumeric(a.type) && isNumeric(b.type)) {
+            if (a.type == ColumnType::Decimal || b.type == ColumnType::Decimal) {
+                int scale = std::max(a.type == ColumnType::Decimal ? a.scale : 0,
+                                     b.type == ColumnType::Decimal ? b.scale : 0);
+                a.type = ColumnType::Decimal;
+                a.scale = scale;
+                a.precision = 18;
+            } else {
+                a.type = ColumnType::Double;
+            }
+        } else if (isText(a.type) && isText(b.type)) {
+            a.type = ColumnType::Memo;
+            a.size = 0;
+        } else {
+            a.type = ColumnType::Unknown;
+        }
+        a.table.clear();
+        a.primaryKey = a.autoIncrement = false;
+    }
+}
+
 OutCols Emitter::select(const Select& s, Scope* parent, std::string& out) {
     OutCols first;
     const bool compound = s.cores.size() > 1;
@@ -149,9 +189,11 @@ OutCols Emitter::select(const Select& s, Scope* parent, std::string& out) {
             OutCols oc = core(c, parent, out, true);
             out += ")";
             if (i == 0) first = std::move(oc);
+            else mergeUnionTypes(first, oc);
         } else {
             OutCols oc = core(c, parent, out, false);
             if (i == 0) first = std::move(oc);
+            else mergeUnionTypes(first, oc);
         }
     }
     if (!s.orderBy.empty()) {
@@ -646,10 +688,8 @@ Column Emitter::binary(const Expr& e, Scope& sc, std::string& out) {
         return t;
     }
     if (op == "/") {
-        if (a == ColumnType::Double)
-            out += "(" + l + " / " + r + ")";
-        else
-            out += "(" + l + " * 1.0 / " + r + ")";
+        // numbers of any column may be stored as integers: divide as reals always
+        out += "(" + l + " * 1.0 / " + r + ")";
         return typed(ColumnType::Double);
     }
     if (op == "\\") {
