@@ -7,10 +7,12 @@
 
 namespace browse {
 
-GridDelegate::GridDelegate(TZarnDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+GridDelegate::GridDelegate(TZarnDBGrid* grid)
+    : QStyledItemDelegate(grid), grid_(grid), alive_(grid->aliveFlag()) {}
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
+    if (!*alive_) return;
     GridColumn* column = grid_->columnAt(index.column());
     CellDrawInfo info;
     info.painter = painter;
@@ -62,6 +64,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
+    if (!*alive_) return nullptr;
     GridColumn* column = grid_->columnAt(index.column());
     if (grid_->isReadOnly() || !column || column->isReadOnly()) return nullptr;
     if (!(index.flags() & Qt::ItemIsEditable)) return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStyledItemDelegate>
+#include <memory>
 
 namespace browse {
 
@@ -19,6 +20,7 @@ public:
 
 private:
     TZarnDBGrid* grid_;
+    std::shared_ptr<const bool> alive_;
 };
 
 }  // namespace browse

@@ -7,15 +7,18 @@
 
 namespace browse {
 
-GridFooter::GridFooter(TZarnDBGrid* grid) : QWidget(grid), grid_(grid) {
+GridFooter::GridFooter(TZarnDBGrid* grid) : QWidget(grid), grid_(grid), alive_(grid->aliveFlag()) {
     setObjectName(QStringLiteral("footer"));
 }
 
 int GridFooter::rowHeight() const { return fontMetrics().height() + 6; }
 
-int GridFooter::footerHeight() const { return grid_->footerRowCount() * rowHeight(); }
+int GridFooter::footerHeight() const {
+    if (!*alive_) return 0;
+    return grid_->footerRowCount() * rowHeight(); }
 
 void GridFooter::paintEvent(QPaintEvent*) {
+    if (!*alive_) return;
     QPainter p(this);
     const QColor bg = grid_->footerColor().isValid() ? grid_->footerColor()
                                                       : palette().color(QPalette::Button);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 namespace browse {
 
@@ -20,6 +21,7 @@ protected:
 
 private:
     TZarnDBGrid* grid_;
+    std::shared_ptr<const bool> alive_;
 };
 
 }  // namespace browse

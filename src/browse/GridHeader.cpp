@@ -11,7 +11,7 @@
 namespace browse {
 
 GridHeader::GridHeader(TZarnDBGrid* grid, bool frozenPart, QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent), grid_(grid), frozenPart_(frozenPart) {
+    : QHeaderView(Qt::Horizontal, parent), grid_(grid), alive_(grid->aliveFlag()), frozenPart_(frozenPart) {
     setSectionsClickable(true);
     setHighlightSections(false);
     setSortIndicatorShown(false);
@@ -23,12 +23,13 @@ GridHeader::GridHeader(TZarnDBGrid* grid, bool frozenPart, QWidget* parent)
 int GridHeader::titleRowHeight() const { return fontMetrics().height() + 6; }
 
 int GridHeader::filterRowHeight() const {
-    if (!grid_->filterRowVisible()) return 0;
+    if (!*alive_ || !grid_->filterRowVisible()) return 0;
     return fontMetrics().height() + 8;
 }
 
 QSize GridHeader::sizeHint() const {
     QSize s = QHeaderView::sizeHint();
+    if (!*alive_) return s;
     s.setHeight(titleRowHeight() * grid_->titleLevelCount() + filterRowHeight());
     return s;
 }
@@ -40,10 +41,12 @@ bool GridHeader::owns(int field) const {
 
 void GridHeader::scrollContentsBy(int dx, int dy) {
     QHeaderView::scrollContentsBy(dx, dy);
+    if (!*alive_) return;
     syncEditors();
 }
 
 void GridHeader::syncEditors() {
+    if (!*alive_) return;
     const bool on = grid_->filterRowVisible();
     const int top = titleRowHeight() * grid_->titleLevelCount();
     const int h = filterRowHeight();
@@ -106,6 +109,7 @@ QComboBox* GridHeader::filterCell(int field) const {
 }
 
 void GridHeader::mousePressEvent(QMouseEvent* e) {
+    if (!*alive_) return;
     // The filter row takes no title clicks.
     if (e->position().y() >= titleRowHeight() * grid_->titleLevelCount()) return;
     QHeaderView::mousePressEvent(e);
@@ -114,6 +118,7 @@ void GridHeader::mousePressEvent(QMouseEvent* e) {
 void GridHeader::mouseReleaseEvent(QMouseEvent* e) { QHeaderView::mouseReleaseEvent(e); }
 
 void GridHeader::paintSection(QPainter* p, const QRect& rect, int logical) const {
+    if (!*alive_) return;
     GridColumn* column = grid_->columnAt(logical);
     if (!column || !rect.isValid()) return;
     p->save();

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <map>
+#include <memory>
 
 class QComboBox;
 
@@ -42,6 +43,7 @@ private:
     void commit(int field);
 
     TZarnDBGrid* grid_;
+    std::shared_ptr<const bool> alive_;
     bool frozenPart_;
     std::map<int, QPointer<QComboBox>> editors_;
 };

@@ -142,7 +142,15 @@ TZarnDBGrid::TZarnDBGrid(QWidget* parent) : QTableView(parent) {
     updateEditTriggers();
 }
 
-TZarnDBGrid::~TZarnDBGrid() = default;
+TZarnDBGrid::~TZarnDBGrid() {
+    // The header, footer and delegate outlive this part of the grid while the widget
+    // is taken down: they stop asking it anything from here on.
+    *alive_ = false;
+    for (QObject* sender : std::initializer_list<QObject*>{
+             mainHeader_, frozenHeader_, verticalScrollBar(), horizontalScrollBar(),
+             frozenView_->verticalScrollBar(), selectionModel(), model(), source_})
+        if (sender) disconnect(sender, nullptr, this, nullptr);
+}
 
 void TZarnDBGrid::setSource(GridSource* source) {
     if (source_ && source_->model()) disconnect(source_->model(), nullptr, this, nullptr);
@@ -354,6 +362,7 @@ void TZarnDBGrid::syncFrozen() {
 }
 
 void TZarnDBGrid::updateFrozenGeometry() {
+    if (!frozenView_) return;
     if (!frozenView_->isVisible() && frozenCols_ <= 0) return;
     int fw = frameWidth();
     QRect vg = viewport()->geometry();
@@ -388,6 +397,10 @@ void TZarnDBGrid::onSectionMoved() {
 }
 
 void TZarnDBGrid::updateGeometries() {
+    if (!footer_ || !frozenView_ || !frozenHeader_) {  // still being built
+        QTableView::updateGeometries();
+        return;
+    }
     if (inGeometry_) return;
     inGeometry_ = true;
     QTableView::updateGeometries();
@@ -419,6 +432,7 @@ void TZarnDBGrid::updateGeometries() {
 
 void TZarnDBGrid::resizeEvent(QResizeEvent* e) {
     QTableView::resizeEvent(e);
+    if (!frozenView_) return;
     updateFrozenGeometry();
 }
 

@@ -185,6 +185,8 @@ public:
     GridColumn* columnAt(int field) const;  // by field index (header logical index)
     int sectionLeft(int field) const;       // x of a column's cell in the grid's viewport
     void headerLayoutChanged();
+    // False once the grid is being destroyed.
+    std::shared_ptr<const bool> aliveFlag() const { return alive_; }
 
 signals:
     void titleClicked(int columnIndex);
@@ -239,6 +241,7 @@ private:
     int valueListColumn_ = -1;
     QStringList valueList_;
     mutable std::vector<std::optional<double>> sums_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace browse

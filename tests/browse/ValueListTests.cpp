@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QStandardItemModel>
+#include <QTest>
+#include <filesystem>
+#include <unistd.h>
+
+#include "browse/GridHeader.h"
+#include "browse/ValueList.h"
+#include "browse/ZarnDBGrid.h"
+#include "jet/Connection.h"
+#ifdef MARVOLIN_BROWSE_DATASETS
+#include "browse/DatasetGridSource.h"
+#include "data/Dataset.h"
+#endif
+
+using namespace browse;
+
+namespace {
+
+const QString kSheetStatement = "select * from PayView\r\nwhere ID_Object = :ID_Object and\r\n1=1\r\n;";
+
+// A database with the payments of two objects; the value lists of object 15 must not
+// see the names of object 16.
+class PaymentsDatabase {
+public:
+    PaymentsDatabase() {
+        static int counter = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("browse_valuelist_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".db");
+        std::filesystem::remove(path_);
+        connection = jet::Connection::open(path_.string(), jet::Connection::OpenMode::ReadWriteCreate);
+        connection->execute(
+            "create table PayView (ID_Pay counter primary key, ID_Object integer, FIO text(50), "
+            "Summa double)");
+        struct Row {
+            int object;
+            const char* fio;
+            double summa;
+        };
+        const Row rows[] = {{15, "Ivanov", 100}, {15, "Petrov", 20}, {15, "Ivanov", 30},
+                            {15, nullptr, 5},    {16, "Sidorov", 70}, {15, "O'Brien", 1}};
+        for (const Row& r : rows) {
+            connection->execute("insert into PayView (ID_Object, FIO, Summa) values (:o, :f, :s)",
+                                {{"o", jet::Value::integer(r.object)},
+                                 {"f", r.fio ? jet::Value::text(r.fio) : jet::Value::null()},
+                                 {"s", jet::Value::real(r.summa)}});
+        }
+    }
+    ~PaymentsDatabase() {
+        connection.reset();
+        std::filesystem::remove(path_);
+    }
+    std::unique_ptr<jet::Connection> connection;
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+TEST(ValueList, TheStatementGroupsTheSheetStatementByTheFieldWithQuotes) {
+    EXPECT_EQ(valueListStatement(kSheetStatement, "FIO"),
+              "select  \"'\" + FIO + \"'\" as FIO from ( select * from PayView\r\n"
+              "where ID_Object = :ID_Object and\r\n1=1\r\n ) group by FIO;");
+    // Only the first ";" goes.
+    EXPECT_EQ(valueListStatement("select * from A where B = ';';", "B"),
+              "select  \"'\" + B + \"'\" as B from ( select * from A where B = '' ) group by B;");
+}
+
+TEST(ValueList, RunsWithTheMasterParameterAndGivesQuotedDistinctValues) {
+    PaymentsDatabase db;
+    QStringList values = readValueList(*db.connection, valueListStatement(kSheetStatement, "FIO"),
+                                       {{"ID_Object", jet::Value::integer(15)}});
+    values.sort();
+    EXPECT_EQ(values, (QStringList{"'Ivanov'", "'O'Brien'", "'Petrov'"}));
+    QStringList other = readValueList(*db.connection, valueListStatement(kSheetStatement, "FIO"),
+                                      {{"ID_Object", jet::Value::integer(16)}});
+    EXPECT_EQ(other, (QStringList{"'Sidorov'"}));
+}
+
+TEST(ValueList, EnteringATextColumnFillsItsFilterCellAndAPickedValueFilters) {
+    PaymentsDatabase db;
+    QStandardItemModel rows(0, 3);
+    rows.setHorizontalHeaderLabels({"ID_Pay", "FIO", "Summa"});
+    jet::Result r = db.connection->query("select ID_Pay, FIO, Summa from PayView where ID_Object = 15");
+    for (const auto& row : r.rows) {
+        QList<QStandardItem*> items;
+        for (int k = 0; k < 3; ++k) {
+            auto* item = new QStandardItem;
+            if (!row[k].isNull())
+                item->setData(k == 1 ? QVariant(QString::fromStdString(row[k].toText()))
+                                     : QVariant(row[k].toDouble()),
+                              Qt::EditRole);
+            items << item;
+        }
+        rows.appendRow(items);
+    }
+    ModelGridSource source(&rows);
+    source.setFieldKind(1, FieldKind::Text);
+    source.setValueListSource(
+        ValueListSource{db.connection.get(), kSheetStatement, {{"ID_Object", jet::Value::integer(15)}}});
+    TZarnDBGrid grid;
+    grid.setSource(&source);
+    grid.setFilterRowVisible(true);
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setCurrentRow(0);
+    grid.setCurrentColumn(grid.columnByField("Summa"));
+    EXPECT_TRUE(grid.valueList(grid.columnByField("Summa")).isEmpty());  // numbers get no list
+    grid.setCurrentColumn(grid.columnByField("FIO"));
+    QStringList list = grid.valueList(grid.columnByField("FIO"));
+    list.sort();
+    EXPECT_EQ(list, (QStringList{"'Ivanov'", "'O'Brien'", "'Petrov'"}));
+    QComboBox* cell = grid.mainHeader()->filterCell(1);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->count(), 3);
+    const int ivanov = cell->findText("'Ivanov'");
+    ASSERT_GE(ivanov, 0);
+    cell->setCurrentIndex(ivanov);
+    emit cell->activated(ivanov);
+    EXPECT_EQ(grid.columnByField("FIO")->filterExpression(), "'Ivanov'");
+    EXPECT_EQ(source.model()->rowCount(), 2);
+    // A value with a quote inside filters too.
+    grid.setFilterExpression(grid.columnByField("FIO"), "'O'Brien'");
+    grid.applyFilter();
+    EXPECT_EQ(source.model()->rowCount(), 1);
+    // Leaving the column closes the list.
+    grid.setCurrentColumn(grid.columnByField("Summa"));
+    EXPECT_EQ(cell->count(), 0);
+}
+
+#ifdef MARVOLIN_BROWSE_DATASETS
+TEST(DatasetGrid, TheGridSortsFiltersAndMarksTheRowsOfADataset) {
+    PaymentsDatabase db;
+    data::Dataset ds;
+    ds.setConnection(db.connection.get());
+    ds.setCommandText(kSheetStatement);
+    ds.setParam("ID_Object", jet::Value::integer(15));
+    ds.setKeyFields("ID_Pay");
+    ASSERT_TRUE(ds.open());
+    ASSERT_EQ(ds.rowCount(), 5);
+    DatasetGridSource source(&ds);
+    TZarnDBGrid grid;
+    grid.setSource(&source);
+    grid.setFilterRowVisible(true);
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    auto ids = [&] {
+        std::vector<int> out;
+        for (int r = 0; r < ds.rowCount(); ++r)
+            out.push_back(int(ds.valueAt(r, ds.fieldIndex("ID_Pay")).toInt()));
+        return out;
+    };
+    EXPECT_EQ(ids(), (std::vector<int>{1, 2, 3, 4, 6}));
+    grid.setMultiSort(true);
+    grid.clickTitle(grid.columnByField("FIO"));
+    grid.clickTitle(grid.columnByField("Summa"));
+    grid.clickTitle(grid.columnByField("Summa"));
+    EXPECT_EQ(ds.sort(), "FIO, Summa DESC");
+    EXPECT_EQ(ids(), (std::vector<int>{4, 1, 3, 6, 2}));
+    // The current row is the dataset's cursor, both ways.
+    grid.setCurrentRow(2);
+    EXPECT_EQ(ds.currentRow(), 2);
+    ds.setCurrentRow(4);
+    EXPECT_EQ(grid.currentRow(), 4);
+    // Bookmarks are the keys; they find their rows after the filter.
+    grid.selectBookmarks({source.bookmark(1), source.bookmark(2)});
+    std::vector<Bookmark> marks = grid.selectedBookmarks();
+    ASSERT_EQ(marks.size(), 2u);
+    grid.setFilterExpression(grid.columnByField("FIO"), "'Ivanov'");
+    grid.applyFilter();
+    EXPECT_EQ(ids(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(source.rowOf(marks[0]), 0);
+    EXPECT_EQ(source.rowOf(marks[1]), 1);
+    // The value list is built over the dataset's statement and parameters.
+    grid.setCurrentColumn(grid.columnByField("FIO"));
+    QStringList list = grid.valueList(grid.columnByField("FIO"));
+    list.sort();
+    EXPECT_EQ(list, (QStringList{"'Ivanov'", "'O'Brien'", "'Petrov'"}));
+}
+#endif
