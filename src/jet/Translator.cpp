@@ -427,9 +427,33 @@ Column Emitter::column(const Expr& e, Scope& sc, std::string& out) {
                 col = c;
             }
         }
+        if (found && ambiguous && s->core && s->allowAliases) {
+            // A name two sources share is the select-list column of that name when there is
+            // one ("TabelView.year2" names year2), as Jet reads it.
+            for (const auto& it : s->core->items) {
+                const Expr* ie = it.expr.get();
+                bool named = !it.alias.empty() ? iequals(it.alias, e.text)
+                                               : ie->kind == ExprKind::Column && !ie->qualifier.empty() &&
+                                                     iequals(ie->text, e.text);
+                if (!named || ie == &e) continue;
+                if (std::find(expanding_.begin(), expanding_.end(), ie) != expanding_.end()) break;
+                expanding_.push_back(ie);
+                out += "(";
+                Column t;
+                try {
+                    t = expr(*ie, *s, false, out);
+                } catch (...) {
+                    expanding_.pop_back();
+                    throw;
+                }
+                expanding_.pop_back();
+                out += ")";
+                return t;
+            }
+        }
         if (found) {
-            // A name two sources share (usually the two sides of a join condition) is
-            // read from the first of them, as Jet's views expect.
+            // Otherwise a name two sources share (usually the two sides of a join condition)
+            // is read from the first of them.
             if ((found->qualify || ambiguous) && !found->emit.empty()) out += quoteName(found->emit) + ".";
             out += quoteName(e.text);
             return *col;
@@ -1351,8 +1375,16 @@ void StatementTranslator::update(const Statement& s) {
             em_.expr(*s.where, setScope, true, out);
         }
     } else {
-        out += " FROM " + from + " WHERE " + quoteName(targetMatch) + ".rowid = " + quoteName(kTargetAlias) +
-               ".rowid";
+        // SQLite reads the from-clause of an update as a subquery without rowids: the
+        // target's copy in it is matched by its integer key
+        const Column* key = nullptr;
+        for (const auto& c : cols)
+            if (c.primaryKey && (c.type == ColumnType::Counter || c.type == ColumnType::Integer)) key = &c;
+        if (!key)
+            fail(Error::Kind::Unsupported,
+                 "An update over several tables needs an integer key in table " + table, target->pos);
+        out += " FROM " + from + " WHERE " + quoteName(targetMatch) + "." + quoteName(key->name) + " = " +
+               quoteName(kTargetAlias) + "." + quoteName(key->name);
         if (s.where) {
             out += " AND (";
             em_.expr(*s.where, fromScope, true, out);
