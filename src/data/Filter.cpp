@@ -475,6 +475,13 @@ private:
     int column_;
 };
 
+std::string trimmed(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return std::string(s.substr(b, e - b));
+}
+
 bool blank(std::string_view s) {
     for (char c : s)
         if (!std::isspace(static_cast<unsigned char>(c))) return false;
@@ -486,8 +493,22 @@ bool blank(std::string_view s) {
 RowFilter::RowFilter(const std::vector<FieldDef>& fields, std::string_view datasetFilter,
                      const std::vector<std::pair<int, std::string>>& columnFilters) {
     if (!blank(datasetFilter)) parts_.push_back(Parser(datasetFilter, fields, -1).parse());
-    for (const auto& [column, text] : columnFilters)
-        if (!blank(text)) parts_.push_back(Parser(text, fields, column).parse());
+    for (const auto& [column, text] : columnFilters) {
+        if (blank(text)) continue;
+        try {
+            parts_.push_back(Parser(text, fields, column).parse());
+        } catch (const Error&) {
+            // A value offered by the filter cell's list arrives as ' + value + '
+            // without its own quotes doubled ('O'Brien'): take it whole.
+            const std::string t = trimmed(text);
+            if (t.size() < 2 || t.front() != '\'' || t.back() != '\'') throw;
+            auto n = std::make_unique<FilterNode>();
+            n->column = column;
+            n->literal.kind = Literal::Text;
+            n->literal.text = t.substr(1, t.size() - 2);
+            parts_.push_back(std::move(n));
+        }
+    }
 }
 
 RowFilter::~RowFilter() = default;

@@ -85,8 +85,10 @@ double CurrencySum(const Dataset& dataset, std::string_view field, int currency)
 QString CurrencySumText(const Dataset& dataset, std::string_view field, int currency) {
     if (!dataset.isActive()) return {};
     const double sum = CurrencySum(dataset, field, currency);
-    if (sum == 0) return {};
-    return QString::number(sum, 'f', 2);
+    const QString text = QString::number(sum, 'f', 2);
+    // 0, and what only rounding keeps from 0, shows nothing (never "0.00" or "-0.00").
+    if (text == QLatin1String("0.00") || text == QLatin1String("-0.00")) return {};
+    return text;
 }
 
 }  // namespace data

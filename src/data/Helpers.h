@@ -31,7 +31,8 @@ void ClearMemTable(Dataset& table);
 // the dataset is closed.
 double CurrencySum(const Dataset& dataset, std::string_view field, int currency);
 // The same as text for a footer: fixed-point with two decimals ("60.00"), empty
-// when the sum is 0 or the dataset is closed.
+// when the sum is 0 (also when it only differs from 0 by rounding, as 0.1 +
+// 0.2 - 0.3 does) or the dataset is closed.
 QString CurrencySumText(const Dataset& dataset, std::string_view field, int currency);
 
 }  // namespace data

@@ -21,6 +21,7 @@ std::unique_ptr<data::MemTable> sheet() {
                      {T("c"), N(), T("+"), I(1), I(1), Day(15, 3, 2006, 14, 30), D(30)},
                      {T("d"), T("M2"), T("+"), I(0), I(1), Day(31, 3, 2006, 23, 0), D(40)},
                      {T("e"), T("kg"), N(), I(2), I(1), Day(1, 4, 2006), N()},
+                     {T("f"), T("O'Brien"), T("-"), I(3), I(0), Day(2, 4, 2006), D(0)},
                  });
 }
 
@@ -41,7 +42,7 @@ TEST(DatasetFilter, ExpressionWithAnd) {
     t->setFilter("Name_Post like 'b*' or Unit LIKE '%g'");
     EXPECT_EQ(names(*t), (Names{"b", "e"}));
     t->setFiltered(false);
-    EXPECT_EQ(t->recordCount(), 5);
+    EXPECT_EQ(t->recordCount(), 6);
 }
 
 TEST(DatasetFilter, BadExpressionKeepsThePreviousFilter) {
@@ -64,21 +65,23 @@ struct ColumnCase {
 // The forms the grid writes into its filter cells.
 const ColumnCase kColumnCases[] = {
     {"Active", "'+'", {"a", "c", "d"}},
-    {"Active", "'-'", {"b"}},
+    {"Active", "'-'", {"b", "f"}},
     {"Unit", "=''", {"b"}},
     {"Unit", "=NULL", {"c"}},
     {"Active", "=NULL", {"e"}},
     {"Unit", "'m2'", {"a", "d"}},  // texts compare without regard to case
-    {"Unit", "<> 'm2'", {"b", "e"}},
+    {"Unit", "<> 'm2'", {"b", "e", "f"}},
     {"Unit", "kg", {"e"}},  // a bare word
     {"NDate", " >= 1.3.2006 and <= 31.3.2006", {"b", "c", "d"}},  // times within the last day count
     {"NDate", " = 15.3.2006", {"c"}},
     {"NDate", " <= 31.3.2006", {"a", "b", "c", "d"}},
-    {"NDate", " >= 1.4.2006", {"e"}},
+    {"NDate", " >= 1.4.2006", {"e", "f"}},
     {"NDate", " >= #3/1/2006# and < #3/15/2006#", {"b"}},
     {"Summa", ">= 20 and <40", {"b", "c"}},
     {"Summa", "30", {"c"}},
     {"Type", "'1'", {"c"}},  // a quoted number on a number column
+    {"Unit", "'O'Brien'", {"f"}},  // a listed value whose quote was not doubled
+    {"Unit", "'O''Brien'", {"f"}},
 };
 
 TEST(DatasetFilter, ColumnFilterForms) {
@@ -87,7 +90,7 @@ TEST(DatasetFilter, ColumnFilterForms) {
         t->setColumnFilter(c.field, c.expression);
         EXPECT_EQ(names(*t), c.expected) << c.field << " " << c.expression;
         t->setColumnFilter(c.field, "");
-        EXPECT_EQ(t->recordCount(), 5) << "clearing " << c.field;
+        EXPECT_EQ(t->recordCount(), 6) << "clearing " << c.field;
     }
 }
 

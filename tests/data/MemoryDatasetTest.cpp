@@ -121,6 +121,8 @@ TEST(DatasetClone, ICurrencyAndNoCurrencyColumn) {
     EXPECT_DOUBLE_EQ(data::CurrencySum(*t, "Summa", 3), 2);
     auto u = table({{"Summa", ColumnType::Double}}, {{D(1)}, {D(2)}});
     EXPECT_DOUBLE_EQ(data::CurrencySum(*u, "Summa", 3), 3);  // every row counts
+    auto z = table({{"Summa", ColumnType::Double}}, {{D(0.1)}, {D(0.2)}, {D(-0.3)}});
+    EXPECT_EQ(data::CurrencySumText(*z, "Summa", 0), "");  // not "0.00" nor "-0.00"
 }
 
 TEST(DatasetClone, OwnCursorSameRowsAndReadOnly) {
