@@ -1308,8 +1308,9 @@ void StatementTranslator::update(const Statement& s) {
     for (const auto& x : s.extraTargets) collectTables(*x, tables);
     const bool simple = tables.size() == 1 && s.target->kind == TableRef::Kind::Table;
     // which table is written: the one the assignments name
-    const TableRef* target = nullptr;
+    const TableRef* target = simple ? tables[0] : nullptr;
     for (const auto& a : s.sets) {
+        if (simple) break;
         const TableRef* t = nullptr;
         for (const auto* r : tables) {
             if (r->kind != TableRef::Kind::Table) continue;
