@@ -64,9 +64,10 @@ TEST(ValueList, TheStatementGroupsTheSheetStatementByTheFieldWithQuotes) {
     EXPECT_EQ(valueListStatement(kSheetStatement, "FIO"),
               "select  \"'\" + FIO + \"'\" as FIO from ( select * from PayView\r\n"
               "where ID_Object = :ID_Object and\r\n1=1\r\n ) group by FIO;");
-    // Only the first ";" goes.
-    EXPECT_EQ(valueListStatement("select * from A where B = ';';", "B"),
-              "select  \"'\" + B + \"'\" as B from ( select * from A where B = '' ) group by B;");
+    // A statement without terminator is taken whole.
+    EXPECT_EQ(valueListStatement("select * from Persons where\r\n1=1", "Name_PersonStatus"),
+              "select  \"'\" + Name_PersonStatus + \"'\" as Name_PersonStatus from ( select * from "
+              "Persons where\r\n1=1 ) group by Name_PersonStatus;");
 }
 
 TEST(ValueList, RunsWithTheMasterParameterAndGivesQuotedDistinctValues) {
