@@ -250,6 +250,55 @@ TEST_F(DbViews, LanguageTextsWithQuotesStayInsideTheirConstants) {
     EXPECT_TRUE(c->viewExists("PostView"));
 }
 
+TEST_F(DbViews, PlanElementsWithTheirMeasuredSums) {
+    c->execute("insert into [Parameters] (ID_Parameter, Name_Parameter) values (40, \"Area\");");
+    c->execute("insert into Dimentions (ID_Dimention, Name_Dimention, IParameter) values (58, "
+               "\"sqm.\", 40);");
+    c->execute("insert into Dimentions (ID_Dimention, Name_Dimention, IParameter) values (65, "
+               "\"m.\", 40);");
+    auto elem = insert(*c, "Explication", "ID_ExplicElem",
+                       {{"IObject", Value::integer(2)},
+                        {"IPost", Value::integer(addPost(*c, {"Floor", 20, "sqm", 3, 60}))},
+                        {"Kind_ExplicElem", Value::text("Room")},
+                        {"Name_ExplicElem", Value::text("Kitchen")}});
+    for (double v : {2.5, 2.5}) {
+        insert(*c, "ExplicParams", "ID_ExplicParam",
+               {{"IExplicElem", Value::integer(elem)}, {"IDimention", Value::integer(58)},
+                {"Value_ExplicParam", Value::real(v)}});
+    }
+    insert(*c, "ExplicParams", "ID_ExplicParam",
+           {{"IExplicElem", Value::integer(elem)}, {"IDimention", Value::integer(65)},
+            {"Value_ExplicParam", Value::real(4)}});
+    EXPECT_EQ(rows(*c, "select Title, Name_ExplicElem, Name_Post, ext58, ext61, ext65 from "
+                       "ExplicView"),
+              std::vector<std::string>{"Объект 1|Kitchen|Floor|5|~|4"});
+    EXPECT_EQ(rows(*c, "select Name_Parameter, Name_Dimention, Value_ExplicParam from "
+                       "ExplicParamView where ID_Dimention = 65"),
+              std::vector<std::string>{"Area|m.|4"});
+    EXPECT_EQ(rows(*c, "select ExtInfo, Category, Cost from ExplicCost"),
+              std::vector<std::string>{"Room|Kitchen|3"});
+    EXPECT_EQ(rows(*c, "select Name_Post, Name_PersonStatus from PivotView where TableName = "
+                       "\"ExplicView\""),
+              std::vector<std::string>{"Kitchen|Room"});
+}
+
+TEST_F(DbViews, MaterialTextsMarksAndPeopleLists) {
+    c->execute("insert into Makers (Name_Maker) values (\"Knauf\");");
+    insert(*c, "Materials", "ID_Material",
+           {{"Name_Material", Value::text("Plaster")}, {"Mark_Material", Value::text("MP-75")},
+            {"IMaker", Value::integer(1)}});
+    insert(*c, "Materials", "ID_Material", {{"Name_Material", Value::text("Sand")}});
+    EXPECT_EQ(rows(*c, "select Mat, Name_Maker from MaterialView order by Mat"),
+              (std::vector<std::string>{"Plaster ,MP-75|Knauf", "Sand|~"}));
+    addPost(*c, {"Off", 1, "", 0, 0, 2, /*active*/ false, /*commited*/ false});
+    EXPECT_EQ(rows(*c, "select Active, Commited from PostView where Name_Post = \"Off\""),
+              std::vector<std::string>{"-|-"});
+    EXPECT_EQ(rows(*c, "select Title, Name_Post, Category from PersonCost"),
+              std::vector<std::string>{"Объект 1|Petrov|Petrov"});
+    EXPECT_EQ(rows(*c, "select FIO, Name_PersonStatus from PersonListView"),
+              std::vector<std::string>{"Petrov|Рабочий"});
+}
+
 TEST_F(DbViews, RolesUsersAndDefectsOfTheDeliveredViews) {
     auto role = insert(*c, "Roles", "ID_Role", {{"Name_Role", Value::text("Foreman")}});
     c->execute("insert into Targets (Name_Target, CodeTarget) values (\"x\", 99);");
