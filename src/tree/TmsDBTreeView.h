@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QTreeWidget>
+#include <functional>
+
+#include "tree/TmsTreeNode.h"
+
+namespace data {
+class Dataset;
+}
+
+namespace tree {
+
+class TreeMessages;
+
+// Image indexes of the three kinds of node.
+struct TIconIndexes {
+    int Root_ImageIndex = 0;
+    int Folder_ImageIndex = 1;
+    int Record_ImageIndex = 2;
+};
+
+// A data-aware tree: builds its nodes from a dataset with the columns ID,
+// OwnerID, Type (0 folder, 1 object), State (folders: 1 expanded) and Title,
+// keeps the dataset on the selected node's row, and writes back expansion,
+// renames, moves (drag and drop), additions and deletions at once.
+class TmsDBTreeView : public QTreeWidget {
+    Q_OBJECT
+public:
+    // sender, the node's Type, and Confirm (true on entry; false refuses).
+    using TNodeAction = std::function<void(TmsDBTreeView* sender, int _type, bool& Confirm)>;
+    using TComponentAction = std::function<void(TmsDBTreeView* sender)>;
+    using TSelectNode = std::function<void(TmsDBTreeView* sender, TmsTreeNode* node)>;
+
+    explicit TmsDBTreeView(QWidget* parent = nullptr);
+    ~TmsDBTreeView() override;
+
+    // --- Published ------------------------------------------------------------
+    data::Dataset* DataSet() const;
+    // The tree forgets a dataset that is destroyed.
+    void setDataSet(data::Dataset* dataset);
+    TIconIndexes IconIndexes;
+    TNodeAction OnBeforeAddNode;
+    TNodeAction OnBeforeDelNode;
+    TComponentAction OnBeforeOpen;
+    TComponentAction OnAfterClose;
+    TSelectNode OnSelectNode;
+    // The platform's change event: fires when the selected node changes,
+    // before the dataset follows it.
+    TComponentAction OnChange;
+
+    // Icons by image index; none attached means no pictures.
+    void setImages(const QList<QIcon>& images);
+    // Where the control's own warnings go (English texts); none: Qt boxes.
+    void setMessages(TreeMessages* messages) { messages_ = messages; }
+
+    // --- State and commands -----------------------------------------------------
+    bool Active() const { return active_; }
+    int CurrentType() const { return currentType_; }
+    void Open();
+    void Close();
+    void Reload();
+    void InsertNode(int type);
+    void DeleteSelectedNode();
+    // Starts editing the selected node's title (F2).
+    void editSelectedTitle();
+    bool isEditingTitle() const { return state() == QAbstractItemView::EditingState; }
+
+    // --- Nodes ----------------------------------------------------------------
+    TmsTreeNode* rootNode() const;  // the first node
+    TmsTreeNode* selectedNode() const;
+    TmsTreeNode* findNode(std::int32_t id) const;
+    // Every node in list order: each node before its children, children in
+    // display order.
+    QList<TmsTreeNode*> nodeList() const;
+    TmsTreeNode* nodeAt(int listIndex) const;  // nullptr when there is no such node
+    int nodeCount() const;
+    void selectNode(TmsTreeNode* node);
+
+    // --- Drag and drop, at the level of nodes ---------------------------------------
+    // Whether a drag of `dragged` may end on `over`: a node of this tree that
+    // is neither the dragged node nor below it.
+    bool acceptsDrop(const QTreeWidgetItem* dragged, const QTreeWidgetItem* over) const;
+    // The accepted drop: `dragged` becomes the last child of `over`, or of
+    // over's parent when `over` is an object, and its OwnerID is written.
+    // Returns false (nothing changed) when the drop is refused.
+    bool dropNode(TmsTreeNode* dragged, TmsTreeNode* over);
+
+signals:
+    void nodeAdded(int id);
+    void nodeSelected(int id);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void build();
+    void setNodeImage(TmsTreeNode* node);
+    void onCurrentItemChanged(QTreeWidgetItem* current);
+    void onExpandedOrCollapsed(QTreeWidgetItem* item, bool expanded);
+    void onItemChanged(QTreeWidgetItem* item);
+    bool moveDatasetTo(std::int32_t id);
+    bool writeField(std::int32_t id, const char* field, const QVariant& value);
+    void warn(const QString& text);
+    void removeNode(TmsTreeNode* node);
+
+    QPointer<data::Dataset> dataSet_;
+    QList<QIcon> images_;
+    TreeMessages* messages_ = nullptr;
+    bool active_ = false;
+    bool loading_ = false;
+    bool synchronising_ = true;
+    bool deleting_ = false;
+    int currentType_ = -1;
+};
+
+}  // namespace tree
