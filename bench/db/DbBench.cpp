@@ -62,13 +62,17 @@ void BM_WorksPivot(benchmark::State& state) {
     c->begin();
     for (int i = 0; i < state.range(0); ++i) {
         const std::string name = "\"Work " + std::to_string(i % 50) + "\"";
-        c->execute("insert into Posts (Name_Post, Amount, Unit, Cost, Summa, ICurrency, Active) "
-                   "values (" + name + ", 10, \"m2\", 5, 50, 2, true);");
+        c->execute(
+            "insert into Posts (Name_Post, Amount, Unit, Cost, Summa, ICurrency, Active) "
+            "values (" +
+            name + ", 10, \"m2\", 5, 50, 2, true);");
         c->execute("insert into Works (IObject, IPost) values (2, " +
                    std::to_string(c->lastInsertId()) + ");");
         const auto work = c->lastInsertId();
-        c->execute("insert into Posts (Name_Post, Amount, Unit, Cost, Summa, ICurrency, Active) "
-                   "values (" + name + ", 4, \"m2\", 3, 12, 2, true);");
+        c->execute(
+            "insert into Posts (Name_Post, Amount, Unit, Cost, Summa, ICurrency, Active) "
+            "values (" +
+            name + ", 4, \"m2\", 3, 12, 2, true);");
         c->execute("insert into PersonWork (IWork, IPost) values (" + std::to_string(work) + ", " +
                    std::to_string(c->lastInsertId()) + ");");
     }

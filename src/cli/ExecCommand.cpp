@@ -1,7 +1,7 @@
 // marvolin3-cli exec DB: statements from standard input, one per line.
 #include <istream>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 
 #include "cli/Command.h"
 #include "cli/Output.h"

@@ -8,16 +8,16 @@
 namespace db {
 
 std::int64_t MaxID(SqlRunner& runner, std::string_view table, std::string_view keyField) {
-    std::string sql = "select max( " + std::string(keyField) + " ) as m from " +
-                      std::string(table) + ";";
+    std::string sql =
+        "select max( " + std::string(keyField) + " ) as m from " + std::string(table) + ";";
     jet::Value m = runner.field(sql, "m", true);
     return m.isNull() ? 0 : m.toInt();
 }
 
 QStringList DistinctList(SqlRunner& runner, std::string_view table, std::string_view field) {
     const std::string f(field);
-    const std::string sql = "select distinct " + f + " from " + std::string(table) + " where " +
-                            f + " is not null order by " + f + ";";
+    const std::string sql = "select distinct " + f + " from " + std::string(table) + " where " + f +
+                            " is not null order by " + f + ";";
     QStringList list;
     try {
         jet::Result r = runner.query(sql, false);
@@ -67,8 +67,8 @@ QString RefChecks::check(std::span<const RefCheck> rows, std::int64_t key) const
     for (const RefCheck& row : rows) {
         std::int64_t count = CountRefs(runner_, row.table, row.field, key);
         if (count > 0) {
-            message += formatText(texts_.text(QString::fromLatin1(row.textKey)),
-                                  {QString::number(count)});
+            message +=
+                formatText(texts_.text(QString::fromLatin1(row.textKey)), {QString::number(count)});
             message += u'\r';
         }
     }
@@ -107,16 +107,38 @@ constexpr std::array kObject{RefCheck{"Works", "IObject", "TNS_OBJECT_WORK_DEL"}
                              RefCheck{"Explication", "IObject", "TNS_OBJECT_EXPLICATION_DEL"}};
 }  // namespace
 
-QString RefChecks::RefsOfMaterial(std::int64_t k) const { return check(kMaterial, k); }
-QString RefChecks::RefsOfPerson(std::int64_t k) const { return check(kPerson, k); }
-QString RefChecks::RefsOfPersonStatus(std::int64_t k) const { return check(kPersonStatus, k); }
-QString RefChecks::RefsOfSupplyState(std::int64_t k) const { return check(kSupplyState, k); }
-QString RefChecks::RefsOfPersonList(std::int64_t k) const { return check(kPersonList, k); }
-QString RefChecks::RefsOfMaker(std::int64_t k) const { return check(kMaker, k); }
-QString RefChecks::RefsOfWork(std::int64_t k) const { return check(kWork, k); }
-QString RefChecks::RefsOfDevType(std::int64_t k) const { return check(kDevType, k); }
-QString RefChecks::RefsOfDevice(std::int64_t k) const { return check(kDevice, k); }
-QString RefChecks::RefsOfRole(std::int64_t k) const { return check(kRole, k); }
-QString RefChecks::RefsOfObject(std::int64_t k) const { return check(kObject, k); }
+QString RefChecks::RefsOfMaterial(std::int64_t k) const {
+    return check(kMaterial, k);
+}
+QString RefChecks::RefsOfPerson(std::int64_t k) const {
+    return check(kPerson, k);
+}
+QString RefChecks::RefsOfPersonStatus(std::int64_t k) const {
+    return check(kPersonStatus, k);
+}
+QString RefChecks::RefsOfSupplyState(std::int64_t k) const {
+    return check(kSupplyState, k);
+}
+QString RefChecks::RefsOfPersonList(std::int64_t k) const {
+    return check(kPersonList, k);
+}
+QString RefChecks::RefsOfMaker(std::int64_t k) const {
+    return check(kMaker, k);
+}
+QString RefChecks::RefsOfWork(std::int64_t k) const {
+    return check(kWork, k);
+}
+QString RefChecks::RefsOfDevType(std::int64_t k) const {
+    return check(kDevType, k);
+}
+QString RefChecks::RefsOfDevice(std::int64_t k) const {
+    return check(kDevice, k);
+}
+QString RefChecks::RefsOfRole(std::int64_t k) const {
+    return check(kRole, k);
+}
+QString RefChecks::RefsOfObject(std::int64_t k) const {
+    return check(kObject, k);
+}
 
 }  // namespace db

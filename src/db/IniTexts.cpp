@@ -9,7 +9,9 @@ namespace db {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 QString trimBlanks(const QString& s) {
     qsizetype b = 0;
@@ -42,7 +44,9 @@ bool sectionHeader(const QString& line, QString& name) {
 
 }  // namespace
 
-QString IniTexts::normalKey(const QString& key) { return trimBlanks(key).toCaseFolded(); }
+QString IniTexts::normalKey(const QString& key) {
+    return trimBlanks(key).toCaseFolded();
+}
 
 bool IniTexts::load(const QString& path) {
     QFile file(path);
@@ -132,7 +136,9 @@ QString IniTexts::text(const QString& key) const {
     return it == texts_.constEnd() ? key : it.value();
 }
 
-bool IniTexts::contains(const QString& key) const { return texts_.contains(normalKey(key)); }
+bool IniTexts::contains(const QString& key) const {
+    return texts_.contains(normalKey(key));
+}
 
 void IniTexts::setText(const QString& key, const QString& value, const QString& sectionIfNone) {
     const QString line = trimBlanks(key) + u'=' + value;

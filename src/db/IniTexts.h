@@ -73,13 +73,13 @@ private:
 
     QString path_;
     Encoding encoding_ = Encoding::Utf8;
-    std::vector<QString> lines_;        // the file's lines, without line ends
-    bool crlf_ = false;                 // the file used CR LF line ends
+    std::vector<QString> lines_;  // the file's lines, without line ends
+    bool crlf_ = false;           // the file used CR LF line ends
     QStringList sections_;
-    QHash<QString, QString> texts_;     // first section: normal key -> value
-    QHash<QString, int> keyLine_;       // first section: normal key -> line index
-    int firstSectionLine_ = -1;         // line of the first "[...]"
-    int firstSectionEnd_ = -1;          // one past the last line of the first section
+    QHash<QString, QString> texts_;  // first section: normal key -> value
+    QHash<QString, int> keyLine_;    // first section: normal key -> line index
+    int firstSectionLine_ = -1;      // line of the first "[...]"
+    int firstSectionEnd_ = -1;       // one past the last line of the first section
 };
 
 }  // namespace db

@@ -15,6 +15,8 @@ std::string jetQuoteInner(std::string_view text) {
     return out;
 }
 
-std::string jetQuote(std::string_view text) { return '"' + jetQuoteInner(text) + '"'; }
+std::string jetQuote(std::string_view text) {
+    return '"' + jetQuoteInner(text) + '"';
+}
 
 }  // namespace db

@@ -57,10 +57,14 @@ char classifyStatement(std::string_view s) {
         }
         ++i;
     }
-    if (hasInsert) return kAdd;
-    if (hasUpdate) return kEdit;
-    if (hasDelete) return kDelete;
-    if (hasSelect) return kRead;
+    if (hasInsert)
+        return kAdd;
+    if (hasUpdate)
+        return kEdit;
+    if (hasDelete)
+        return kDelete;
+    if (hasSelect)
+        return kRead;
     return kOther;
 }
 
@@ -90,10 +94,10 @@ std::string sheetAccessCode(SqlRunner& runner, int role, int targetCode) {
                           role != kAdministrator && role != kAdministrator2;
     if (ordinary && targetCode != kSecuritySheet && targetCode != kUsersSheet &&
         targetCode != kRolesSheet) {
-        jet::Result r = runner.query("select CodeOper from Oper where IRole = " +
-                                         std::to_string(role) +
-                                         " and CodeTarget = " + std::to_string(targetCode) + ";",
-                                     false);
+        jet::Result r =
+            runner.query("select CodeOper from Oper where IRole = " + std::to_string(role) +
+                             " and CodeTarget = " + std::to_string(targetCode) + ";",
+                         false);
         for (const auto& row : r.rows) {
             codes.push_back(row.front().toText());
         }
@@ -101,7 +105,9 @@ std::string sheetAccessCode(SqlRunner& runner, int role, int targetCode) {
     return accessCode(role, targetCode, codes);
 }
 
-bool mayDeleteObject(int role) { return role == kNoAdministrator || role >= kAdministrator; }
+bool mayDeleteObject(int role) {
+    return role == kNoAdministrator || role >= kAdministrator;
+}
 
 Decision decide(std::string_view accessCode, char letter) {
     Decision d;

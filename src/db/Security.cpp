@@ -23,8 +23,7 @@ void initSodium() {
 std::string hashPassword(std::string_view password) {
     initSodium();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, password.data(), password.size(),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
         throw std::runtime_error("Not enough memory to hash the password");
     }
@@ -40,7 +39,9 @@ bool verifyPassword(std::string_view storedHash, std::string_view password) {
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
-bool isPasswordHash(std::string_view text) { return text.starts_with("$argon2"); }
+bool isPasswordHash(std::string_view text) {
+    return text.starts_with("$argon2");
+}
 
 std::optional<Administrator> readAdministrator(SqlRunner& runner) {
     jet::Result r = runner.query("select Info_Name from Info where ID_Info = 3;", false);
@@ -77,9 +78,8 @@ bool storeAdministrator(SqlRunner& runner, std::string_view name, std::string_vi
         name.find(kHashMarker) != std::string_view::npos) {
         return false;
     }
-    const std::string record =
-        std::string(kNameMarker) + std::string(name) + std::string(kHashMarker) +
-        hashPassword(password);
+    const std::string record = std::string(kNameMarker) + std::string(name) +
+                               std::string(kHashMarker) + hashPassword(password);
     const jet::Params params{{"Info_Name", jet::Value::text(record)}};
     jet::Result r = runner.query("select Info_Name from Info where ID_Info = 3;", true);
     if (r.rows.empty()) {
@@ -101,8 +101,8 @@ void setUserPassword(SqlRunner& runner, std::int64_t userId, std::string_view pa
 }
 
 void hashStoredPasswords(SqlRunner& runner) {
-    jet::Result r = runner.query(
-        "select ID_User, [Password] from Users where [Password] is not null;", false);
+    jet::Result r =
+        runner.query("select ID_User, [Password] from Users where [Password] is not null;", false);
     for (const auto& row : r.rows) {
         const std::string stored = row[1].toText();
         if (stored.empty() || isPasswordHash(stored)) {
@@ -114,7 +114,9 @@ void hashStoredPasswords(SqlRunner& runner) {
     }
 }
 
-bool loginRequired(SqlRunner& runner) { return readAdministrator(runner).has_value(); }
+bool loginRequired(SqlRunner& runner) {
+    return readAdministrator(runner).has_value();
+}
 
 LoginResult login(SqlRunner& runner, const Texts& texts, std::string_view name,
                   std::string_view password) {
@@ -131,9 +133,9 @@ LoginResult login(SqlRunner& runner, const Texts& texts, std::string_view name,
             return result;
         }
     }
-    jet::Result users = runner.query(
-        "select FIO, IRole, [Password] from Users where UCase(Login) = UCase(:Login);", false,
-        {{"Login", jet::Value::text(std::string(name))}});
+    jet::Result users =
+        runner.query("select FIO, IRole, [Password] from Users where UCase(Login) = UCase(:Login);",
+                     false, {{"Login", jet::Value::text(std::string(name))}});
     std::vector<const std::vector<jet::Value>*> matches;
     for (const auto& row : users.rows) {
         if (verifyPassword(row[2].toText(), password)) {

@@ -19,8 +19,8 @@ jet::Value SqlRunner::field(std::string_view statement, std::string_view fieldNa
     jet::Result result = connection_.query(statement, params);
     int index = result.columnIndex(fieldName);
     if (index < 0) {
-        throw jet::Error(jet::Error::Kind::Engine,
-                         "Field '" + std::string(fieldName) + "' not found in the statement's rows");
+        throw jet::Error(jet::Error::Kind::Engine, "Field '" + std::string(fieldName) +
+                                                       "' not found in the statement's rows");
     }
     if (result.rows.empty()) {
         return jet::Value::null();

@@ -35,8 +35,8 @@ std::vector<std::string> scriptStatements(std::string_view script,
             std::string_view rest = trim(line.substr(2));
             if (rest.starts_with("[section ") && rest.ends_with("]")) {
                 std::string name(trim(rest.substr(9, rest.size() - 10)));
-                skipping = std::find(skipSections.begin(), skipSections.end(), name) !=
-                           skipSections.end();
+                skipping =
+                    std::find(skipSections.begin(), skipSections.end(), name) != skipSections.end();
             }
             continue;
         }

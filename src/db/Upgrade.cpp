@@ -49,7 +49,8 @@ const Probe kTables[] = {
 
 // Second group; the DeviceObject probe is handled apart (device migration).
 const Probe kColumns[] = {
-    {"select top 1 ImageFile from Works;", "alter table Works add column ImageFile varchar(250) null;"},
+    {"select top 1 ImageFile from Works;",
+     "alter table Works add column ImageFile varchar(250) null;"},
     {"select top 1 Completion from Works;",
      "alter table Works add column Completion decimal(18,2) null;"},
     {"select top 1 IObject from Device;",
@@ -61,7 +62,8 @@ const Probe kColumns[] = {
      "create table DevType ( ID_DevType int IDENTITY UNIQUE PRIMARY KEY, Type varchar(50) null, "
      "Mark varchar(50) null, IMaker int null, Srok int null, Comments varchar(127) null );"},
     {"select top 1 S from [Supply];", "alter table [Supply] add column S varchar(50) null;"},
-    {"select top 1 Required from Posts;", "alter table Posts add column Required decimal(18,2) null;"},
+    {"select top 1 Required from Posts;",
+     "alter table Posts add column Required decimal(18,2) null;"},
     {"select top 1 Plan from Posts;", "alter table Posts add column Plan decimal(18,2) null;"},
     {"select top 1 Discount from Posts;",
      "alter table Posts add column Discount decimal(18,2) null, Markup decimal(18,2) null;"},
@@ -97,19 +99,32 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {10, "TNS_WORKS", "TNS_WORKS"},          {11, "TNS_WORKS", "TNS_GIVINGWORK"},
-    {12, "TNS_WORKS", "TNS_WORKPIVOT"},      {13, "TNS_WORKS", "TNS_DIAGRAM"},
-    {20, "TNS_MATERIALS", "TNS_SUPPLY"},     {21, "TNS_MATERIALS", "TNS_RASMAT"},
-    {22, "TNS_MATERIALS", "TNS_MATERIAL_TABSHEET"}, {23, "TNS_MATERIALS", "TNS_MAKERS"},
-    {24, "TNS_MATERIALS", "TNS_SUPPLY_STATE"}, {25, "TNS_MATERIALS", "TNS_MATPIVOT"},
-    {26, "TNS_MATERIALS", "TNS_DIAGRAM"},    {30, "TNS_PERSONAL", "TNS_ATOBJECT"},
-    {31, "TNS_PERSONAL", "TNS_COMMONLIST"},  {32, "TNS_PERSONAL", "TNS_STATUS"},
-    {33, "TNS_PERSONAL", "TNS_TABEL"},       {34, "TNS_PERSONAL", "TNS_DEBTS"},
-    {40, "TNS_EXPLICATION", "TNS_EXPLICATION"}, {41, "TNS_EXPLICATION", "TNS_DIMENTIONS"},
-    {50, "TNS_DEVICE", "TNS_ATOBJECT"},      {51, "TNS_DEVICE", "TNS_COMMONLIST"},
-    {52, "TNS_DEVICE", "TNS_TYPES"},         {60, "TNS_ACCOUNT", "TNS_PAY"},
-    {61, "TNS_ACCOUNT", "TNS_INCOMING"},     {62, "TNS_ACCOUNT", "TNS_BALANCE"},
-    {63, "TNS_ACCOUNT", "TNS_COMMON_EXPENSES"}, {70, "TNS_DEFECTS", nullptr},
+    {10, "TNS_WORKS", "TNS_WORKS"},
+    {11, "TNS_WORKS", "TNS_GIVINGWORK"},
+    {12, "TNS_WORKS", "TNS_WORKPIVOT"},
+    {13, "TNS_WORKS", "TNS_DIAGRAM"},
+    {20, "TNS_MATERIALS", "TNS_SUPPLY"},
+    {21, "TNS_MATERIALS", "TNS_RASMAT"},
+    {22, "TNS_MATERIALS", "TNS_MATERIAL_TABSHEET"},
+    {23, "TNS_MATERIALS", "TNS_MAKERS"},
+    {24, "TNS_MATERIALS", "TNS_SUPPLY_STATE"},
+    {25, "TNS_MATERIALS", "TNS_MATPIVOT"},
+    {26, "TNS_MATERIALS", "TNS_DIAGRAM"},
+    {30, "TNS_PERSONAL", "TNS_ATOBJECT"},
+    {31, "TNS_PERSONAL", "TNS_COMMONLIST"},
+    {32, "TNS_PERSONAL", "TNS_STATUS"},
+    {33, "TNS_PERSONAL", "TNS_TABEL"},
+    {34, "TNS_PERSONAL", "TNS_DEBTS"},
+    {40, "TNS_EXPLICATION", "TNS_EXPLICATION"},
+    {41, "TNS_EXPLICATION", "TNS_DIMENTIONS"},
+    {50, "TNS_DEVICE", "TNS_ATOBJECT"},
+    {51, "TNS_DEVICE", "TNS_COMMONLIST"},
+    {52, "TNS_DEVICE", "TNS_TYPES"},
+    {60, "TNS_ACCOUNT", "TNS_PAY"},
+    {61, "TNS_ACCOUNT", "TNS_INCOMING"},
+    {62, "TNS_ACCOUNT", "TNS_BALANCE"},
+    {63, "TNS_ACCOUNT", "TNS_COMMON_EXPENSES"},
+    {70, "TNS_DEFECTS", nullptr},
     {80, "TNS_REPORTS", nullptr},
 };
 
@@ -133,7 +148,8 @@ void migrateDevices(SqlRunner& runner, const UpgradeContext& context) {
     jet::Connection& c = runner.connection();
     c.execute(
         "create table DeviceObject ( ID_DeviceObject int IDENTITY UNIQUE PRIMARY KEY, IObject int "
-        "null, IDevice int null, IPost int null, IPerson int null, BeginDate datetime null, EndDate "
+        "null, IDevice int null, IPost int null, IPerson int null, BeginDate datetime null, "
+        "EndDate "
         "datetime null, Period int null, Amort decimal(18,2) null );");
     c.execute("insert into DeviceObject (IObject,IDevice) select IObject,ID_Device from Device;");
     const std::size_t n = c.query("select * from DeviceObject;").rows.size();
@@ -189,9 +205,9 @@ std::vector<SeedParameter> seedParameters(const QString& languageName) {
                 {"Вес", {"кг.", "т.", "г."}}};
     }
     if (languageName == QLatin1String("English")) {
-        return {{"Length", {"f.", "in.", "m.", "mm."}},  {"Width", {"f.", "in.", "m.", "mm."}},
-                {"Height", {"f.", "in.", "m.", "mm."}},  {"Area", {"sqf.", "sqm."}},
-                {"Volume", {"cubf.", "cubm.", "l."}},    {"Weight", {"p.", "kg.", "t.", "g."}}};
+        return {{"Length", {"f.", "in.", "m.", "mm."}}, {"Width", {"f.", "in.", "m.", "mm."}},
+                {"Height", {"f.", "in.", "m.", "mm."}}, {"Area", {"sqf.", "sqm."}},
+                {"Volume", {"cubf.", "cubm.", "l."}},   {"Weight", {"p.", "kg.", "t.", "g."}}};
     }
     return {};
 }
@@ -364,8 +380,9 @@ void cleanupOrphans(SqlRunner& runner) {
         "delete from Tabel where ( Hours is null and Comments is null ) or IPerson not in (select "
         "ID_Person from Persons);",
         false);
-    runner.exec("delete from device where ipost is null or ipost not in (select id_post from posts);",
-                false);
+    runner.exec(
+        "delete from device where ipost is null or ipost not in (select id_post from posts);",
+        false);
 }
 
 }  // namespace db

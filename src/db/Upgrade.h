@@ -15,8 +15,8 @@ namespace db {
 struct UpgradeContext {
     std::optional<std::string> storedVersion;  // row 2 of Info; none when absent
     std::string programVersion = "4.43";
-    QString languageName;      // first section of the language file
-    int defaultCurrency = 0;   // not yet chosen while the program starts
+    QString languageName;     // first section of the language file
+    int defaultCurrency = 0;  // not yet chosen while the program starts
     // Shows the notice before the upgrade and waits for it to be acknowledged.
     std::function<void(const QString& notice)> notice;
     // How often "select mon from TabelView2;" is tried before giving up.

@@ -63,16 +63,19 @@ protected:
 
 TEST_F(Cli, SqlPrintsRowsTabSeparated) {
     const QString db = file("t.mdb");
-    ASSERT_EQ(cli({"sql", db, "create table T ( ID counter PRIMARY KEY, N text(20) null, D "
-                              "double null, W datetime null, B bit, C decimal(18,2) null );"})
+    ASSERT_EQ(cli({"sql", db,
+                   "create table T ( ID counter PRIMARY KEY, N text(20) null, D "
+                   "double null, W datetime null, B bit, C decimal(18,2) null );"})
                   .status,
               0);
-    CliRun insert = cli({"sql", db, "insert into T (N, D, W, B, C) values (\"a b\", 2.5, "
-                                 "#3/15/2024#, true, 1600);"});
+    CliRun insert = cli({"sql", db,
+                         "insert into T (N, D, W, B, C) values (\"a b\", 2.5, "
+                         "#3/15/2024#, true, 1600);"});
     EXPECT_EQ(insert.status, 0);
     EXPECT_EQ(insert.out, "");  // no rows, nothing printed
-    cli({"sql", db, "insert into T (N, D, W, B, C) values (null, 0.1, #12/31/2023 13:45:10#, "
-                    "false, 10.67);"});
+    cli({"sql", db,
+         "insert into T (N, D, W, B, C) values (null, 0.1, #12/31/2023 13:45:10#, "
+         "false, 10.67);"});
     CliRun r = cli({"sql", db, "select N, D, W, B, C, D * 4 as X from T order by ID"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -128,8 +131,9 @@ TEST_F(Cli, CreateThenUpgradeGivesASoundCurrentDatabase) {
     CliRun made = cli({"create", db});
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(sqliteAnswer(db, "pragma integrity_check"), "ok");
-    EXPECT_EQ(cli({"sql", db, "select ID_Currency, Name_Currency from [Currency] order by "
-                              "ID_Currency"})
+    EXPECT_EQ(cli({"sql", db,
+                   "select ID_Currency, Name_Currency from [Currency] order by "
+                   "ID_Currency"})
                   .out,
               "ID_Currency\tName_Currency\n2\tДоллар\n3\tЕвро\n4\tУ.е.\n");
     EXPECT_EQ(cli({"sql", db, "select count(*) as N from ObjectTree where OwnerID = 1"}).out,
@@ -145,8 +149,9 @@ TEST_F(Cli, CreateThenUpgradeGivesASoundCurrentDatabase) {
     ASSERT_EQ(up.status, 0) << up.err;
     EXPECT_EQ(up.out, "Upgrade from '' to '4.43'\n");
     EXPECT_EQ(sqliteAnswer(db, "pragma integrity_check"), "ok");
-    EXPECT_EQ(sqliteAnswer(db, "select count(*) from sqlite_master where type = 'table' and "
-                               "name in ('DeviceObject', 'Explication', 'WayBillTemp')"),
+    EXPECT_EQ(sqliteAnswer(db,
+                           "select count(*) from sqlite_master where type = 'table' and "
+                           "name in ('DeviceObject', 'Explication', 'WayBillTemp')"),
               "3");
     EXPECT_EQ(cli({"sql", db, "select Info_Name from Info where ID_Info = 2"}).out,
               "Info_Name\n4.43\n");

@@ -20,8 +20,7 @@ TEST_F(DbHelpers, MaxIdOfAnEmptyTableIsZero) {
     db::SqlRunner runner(*c);
     EXPECT_EQ(db::MaxID(runner, "Makers", "ID_Maker"), 0);
     testdb::insert(*c, "Makers", "ID_Maker", {{"Name_Maker", jet::Value::text("a")}});
-    auto second =
-        testdb::insert(*c, "Makers", "ID_Maker", {{"Name_Maker", jet::Value::text("b")}});
+    auto second = testdb::insert(*c, "Makers", "ID_Maker", {{"Name_Maker", jet::Value::text("b")}});
     EXPECT_EQ(db::MaxID(runner, "Makers", "ID_Maker"), second);
     EXPECT_GT(second, 1);
 }
@@ -106,10 +105,10 @@ TEST_F(DbHelpers, DeletingAnObjectsRecordsRemovesTheirPostingsOnly) {
     EXPECT_EQ(testdb::rows(*c, "select IObject from Works order by IObject"),
               (std::vector<std::string>{"3", "3"}));
     EXPECT_TRUE(testdb::rows(*c, "select * from Pays").empty());
-    EXPECT_EQ(testdb::rows(*c, "select Name_Post from Posts where ID_Post in (" +
-                                   std::to_string(mine) + ", " + std::to_string(kept) + ", " +
-                                   std::to_string(payPost) + ")"),
-              std::vector<std::string>{"Kept"});
+    EXPECT_EQ(
+        testdb::rows(*c, "select Name_Post from Posts where ID_Post in (" + std::to_string(mine) +
+                             ", " + std::to_string(kept) + ", " + std::to_string(payPost) + ")"),
+        std::vector<std::string>{"Kept"});
 }
 
 TEST_F(DbHelpers, CheckedStatementsAskTheRightsHandler) {
@@ -145,16 +144,11 @@ TEST_F(DbHelpers, FieldOfAStatementWithoutRowsIsNull) {
 
 TEST_F(DbHelpers, QuotedUserTextIsStoredAsTypedAndChangesNothingElse) {
     const char* names[] = {
-        "plain",
-        "with \"double\" quotes",
-        "it's",
-        "semi; colon",
-        "dash -- dash",
-        "\"); delete * from Makers; --",
-        "\" or \"\"=\"",
-        "[bracket]",
-        "#1/1/2000#",
-        "",
+        "plain",         "with \"double\" quotes",
+        "it's",          "semi; colon",
+        "dash -- dash",  "\"); delete * from Makers; --",
+        "\" or \"\"=\"", "[bracket]",
+        "#1/1/2000#",    "",
     };
     const auto postsBefore = c->query("select count(*) from Posts").rows.front().front().toInt();
     for (const char* name : names) {

@@ -44,20 +44,20 @@ TEST(DbIniTexts, LooksUpKeysOfTheFirstSectionByIniRules) {
     EXPECT_EQ(t.languageName(), "English");
     EXPECT_EQ(t.sectionNames(), QStringList({"English", "Russian"}));
     const Lookup cases[] = {
-        {"TNS_WORKS", "Works"},                       // first line of a key wins
-        {"tns_works", "Works"},                       // case-insensitive
-        {" TNS_SORTING", "Sorting"},                  // leading blank of the asked key ignored
-        {"TNS_SORTING", "Sorting"},                   // blanks around key and value removed
+        {"TNS_WORKS", "Works"},       // first line of a key wins
+        {"tns_works", "Works"},       // case-insensitive
+        {" TNS_SORTING", "Sorting"},  // leading blank of the asked key ignored
+        {"TNS_SORTING", "Sorting"},   // blanks around key and value removed
         {"TNS_MATERIALS_NOT SELECTED", "No material selected"},  // inner blank kept
         {"TNS_LOWER", "lower-case key"},
-        {"TNS_EMPTY", ""},                            // present but empty: not the key
-        {"TNS_QUOTED", "  quoted  "},                 // one pair of quotes removed
+        {"TNS_EMPTY", ""},             // present but empty: not the key
+        {"TNS_QUOTED", "  quoted  "},  // one pair of quotes removed
         {"TNS_HALFQUOTED", "\"open"},
-        {"TNS_EQUALS", "a=b"},                        // value after the first "="
-        {"TNS_COMMENTED", "TNS_COMMENTED"},           // comment line: missing
-        {"TNS_OUTSIDE", "TNS_OUTSIDE"},               // before the first section: missing
-        {"TNS_ONLY_RUSSIAN", "TNS_ONLY_RUSSIAN"},     // later section: missing
-        {" TNS_GROUPING", " TNS_GROUPING"},           // missing: the key with its blank
+        {"TNS_EQUALS", "a=b"},                     // value after the first "="
+        {"TNS_COMMENTED", "TNS_COMMENTED"},        // comment line: missing
+        {"TNS_OUTSIDE", "TNS_OUTSIDE"},            // before the first section: missing
+        {"TNS_ONLY_RUSSIAN", "TNS_ONLY_RUSSIAN"},  // later section: missing
+        {" TNS_GROUPING", " TNS_GROUPING"},        // missing: the key with its blank
         {"TNS_MISSING", "TNS_MISSING"},
     };
     for (const auto& c : cases) {
@@ -99,9 +99,9 @@ TEST(DbIniTexts, Utf8WithAndWithoutByteOrderMark) {
 TEST(DbIniTexts, CodePageTableMatchesTheStandardOne) {
     // Spot checks against the published cp1251 table.
     const std::pair<unsigned char, char16_t> known[] = {
-        {0x80, 0x0402}, {0x88, 0x20AC}, {0x98, 0xFFFD}, {0xA8, 0x0401}, {0xB8, 0x0451},
-        {0xB9, 0x2116}, {0xC0, 0x0410}, {0xDF, 0x042F}, {0xE0, 0x0430}, {0xFF, 0x044F},
-        {0x41, 0x0041}};
+        {0x80, 0x0402}, {0x88, 0x20AC}, {0x98, 0xFFFD}, {0xA8, 0x0401},
+        {0xB8, 0x0451}, {0xB9, 0x2116}, {0xC0, 0x0410}, {0xDF, 0x042F},
+        {0xE0, 0x0430}, {0xFF, 0x044F}, {0x41, 0x0041}};
     for (auto [byte, code] : known) {
         QString s = db::decodeCp1251(QByteArray(1, char(byte)));
         ASSERT_EQ(s.size(), 1);
@@ -109,7 +109,8 @@ TEST(DbIniTexts, CodePageTableMatchesTheStandardOne) {
     }
     // Every assigned byte survives the way back; characters outside become "?".
     for (int b = 0; b < 256; ++b) {
-        if (b == 0x98) continue;
+        if (b == 0x98)
+            continue;
         QByteArray one(1, char(b));
         EXPECT_EQ(db::encodeCp1251(db::decodeCp1251(one)), one) << b;
     }

@@ -40,20 +40,20 @@ struct CodeCase {
 
 TEST(DbRights, AccessCodeOfASheetPerRole) {
     const CodeCase cases[] = {
-        {0, 10, {}, "READ"},                // no administrator defined
-        {-1, 10, {}, "R"},                  // nobody logged in yet
-        {1000, 10, {}, "READ"},             // administrator
+        {0, 10, {}, "READ"},     // no administrator defined
+        {-1, 10, {}, "R"},       // nobody logged in yet
+        {1000, 10, {}, "READ"},  // administrator
         {1001, 10, {}, "READ"},
-        {5, 10, {"R"}, "R"},                // ordinary role: its code when it reads
+        {5, 10, {"R"}, "R"},  // ordinary role: its code when it reads
         {5, 10, {"READ"}, "READ"},
-        {5, 10, {"ED"}, ""},                // no "R": not readable at all
-        {5, 10, {}, ""},                    // no row
-        {5, 10, {"R", "READ"}, ""},         // not exactly one row
-        {0, 90, {}, "READ"},                // security sheet
+        {5, 10, {"ED"}, ""},         // no "R": not readable at all
+        {5, 10, {}, ""},             // no row
+        {5, 10, {"R", "READ"}, ""},  // not exactly one row
+        {0, 90, {}, "READ"},         // security sheet
         {1001, 90, {}, "READ"},
         {5, 90, {"READ"}, ""},
         {-1, 90, {}, ""},
-        {1000, 91, {}, "READ"},             // users and roles: administrator only
+        {1000, 91, {}, "READ"},  // users and roles: administrator only
         {0, 91, {}, ""},
         {1001, 92, {}, ""},
     };
@@ -70,8 +70,8 @@ TEST(DbRights, HandlerDecision) {
     EXPECT_TRUE(readOnlyEdit.showNoAccess);  // may read the sheet: the box tells why
     auto none = decide("", 'R');
     EXPECT_FALSE(none.allow);
-    EXPECT_FALSE(none.showNoAccess);         // curtain, no box
-    EXPECT_FALSE(decide("READ", 'U').allow); // never granted
+    EXPECT_FALSE(none.showNoAccess);          // curtain, no box
+    EXPECT_FALSE(decide("READ", 'U').allow);  // never granted
 }
 
 TEST(DbRights, ToggleLetterAsTheRolesSheet) {

@@ -13,15 +13,17 @@ protected:
     void SetUp() override { c = testdb::current(dir.file("security.mdb")); }
 
     std::int64_t user(const char* fio, const char* login, const char* password, int role) {
-        auto id = testdb::insert(*c, "Users", "ID_User",
-                                 {{"FIO", jet::Value::text(fio)},
-                                  {"Login", jet::Value::text(login)},
-                                  {"IRole", role ? jet::Value::integer(role) : jet::Value::null()}});
+        auto id =
+            testdb::insert(*c, "Users", "ID_User",
+                           {{"FIO", jet::Value::text(fio)},
+                            {"Login", jet::Value::text(login)},
+                            {"IRole", role ? jet::Value::integer(role) : jet::Value::null()}});
         db::security::setUserPassword(runner(), id, password);
         return id;
     }
     db::SqlRunner& runner() {
-        if (!runner_) runner_ = std::make_unique<db::SqlRunner>(*c);
+        if (!runner_)
+            runner_ = std::make_unique<db::SqlRunner>(*c);
         return *runner_;
     }
 
@@ -122,8 +124,9 @@ TEST_F(DbSecurity, UsersAreFoundByLoginAndPasswordHash) {
 }
 
 TEST_F(DbSecurity, UpgradeHashesPasswordsKeptAsTyped) {
-    c->execute("insert into Users (FIO, Login, IRole, [Password]) values (\"Old\", \"old\", 1, "
-               "\"plain\");");
+    c->execute(
+        "insert into Users (FIO, Login, IRole, [Password]) values (\"Old\", \"old\", 1, "
+        "\"plain\");");
     db::UpgradeContext context;
     context.programVersion = "5.0";
     db::checkVersionAndUpgrade(runner(), texts, context);

@@ -23,14 +23,17 @@ std::string lower(std::string s) {
 std::unique_ptr<jet::Connection> olderFile(const std::string& path) {
     auto c = testdb::fromScript(path, {"security", "security-views"});
     c->execute("insert into Info (ID_Info, Info_Name) values (2, \"4.20\");");
-    c->execute("insert into ObjectTree (OwnerID, Type, State, Title, Path) values (1, 1, 0, "
-               "\"Second\", \"Second\");");
-    c->execute("insert into Posts (Name_Post, Amount, Unit, Cost, Summa, ICurrency, Active, "
-               "Commited, NDate) values (\"Plastering\", 100, \"m2\", 10, 1000, 2, true, true, "
-               "#3/15/2024#);");
+    c->execute(
+        "insert into ObjectTree (OwnerID, Type, State, Title, Path) values (1, 1, 0, "
+        "\"Second\", \"Second\");");
+    c->execute(
+        "insert into Posts (Name_Post, Amount, Unit, Cost, Summa, ICurrency, Active, "
+        "Commited, NDate) values (\"Plastering\", 100, \"m2\", 10, 1000, 2, true, true, "
+        "#3/15/2024#);");
     c->execute("insert into Works (IObject, IPost) values (2, 1);");
-    c->execute("insert into Tabel (IPerson, NDate, Hours, Comments) values (1, #3/1/2024#, 8, "
-               "\"day\");");
+    c->execute(
+        "insert into Tabel (IPerson, NDate, Hours, Comments) values (1, #3/1/2024#, 8, "
+        "\"day\");");
     c->execute("insert into Persons (IPersonList, IObject, IPost) values (1, 2, null);");
     c->execute("insert into PersonList (IPersonStatus, FIO) values (1, \"Ivanov\");");
     c->execute(
@@ -52,10 +55,10 @@ std::map<std::string, std::vector<std::string>> snapshot(jet::Connection& c,
         if (skip.count(t.name)) {
             continue;
         }
-        const std::string table = t.name == "Parameters" || t.name == "Supply" ||
-                                          t.name == "Currency"
-                                      ? "[" + t.name + "]"
-                                      : t.name;
+        const std::string table =
+            t.name == "Parameters" || t.name == "Supply" || t.name == "Currency"
+                ? "[" + t.name + "]"
+                : t.name;
         out[t.name] = testdb::rows(c, "select * from " + table + " order by " + t.columns[0]);
     }
     return out;
@@ -88,13 +91,16 @@ TEST_F(DbUpgrade, OlderFileComesUpToTheCurrentSchemaWithItsData) {
 
     for (const auto& table : db::currentSchema()) {
         std::set<std::string> expected, actual;
-        for (const auto& col : table.columns) expected.insert(lower(col));
-        for (const auto& col : c->tableColumns(table.name)) actual.insert(lower(col.name));
+        for (const auto& col : table.columns)
+            expected.insert(lower(col));
+        for (const auto& col : c->tableColumns(table.name))
+            actual.insert(lower(col.name));
         EXPECT_EQ(actual, expected) << table.name;
     }
     // Data intact.
-    EXPECT_EQ(testdb::rows(*c, "select Name_Post, Amount, Unit, Cost, Summa, ICurrency, NDate "
-                               "from Posts where ID_Post = 1"),
+    EXPECT_EQ(testdb::rows(*c,
+                           "select Name_Post, Amount, Unit, Cost, Summa, ICurrency, NDate "
+                           "from Posts where ID_Post = 1"),
               std::vector<std::string>{"Plastering|100|m2|10|1000|2|2024-03-15"});
     EXPECT_EQ(testdb::rows(*c, "select Title, Name_Post, Summa, Active from WorkView"),
               std::vector<std::string>{"Объект 1|Plastering|1000|+"});
@@ -105,7 +111,8 @@ TEST_F(DbUpgrade, OlderFileComesUpToTheCurrentSchemaWithItsData) {
     EXPECT_EQ(testdb::rows(*c, "select Hours from Tabel where IPerson is null and NDate is null"),
               std::vector<std::string>{"0"});
     // Rights areas.
-    auto targets = testdb::rows(*c, "select CodeTarget, Name_Target from Targets order by CodeTarget");
+    auto targets =
+        testdb::rows(*c, "select CodeTarget, Name_Target from Targets order by CodeTarget");
     ASSERT_EQ(targets.size(), 27u);
     EXPECT_EQ(targets.front(), "10|Works: Works");
     EXPECT_EQ(targets[1], "11|Works: Work given");
@@ -132,9 +139,10 @@ TEST_F(DbUpgrade, DevicesWithoutDeviceObjectGetOneUseRowAndPostingEach) {
     db::SqlRunner runner(*c);
     db::checkVersionAndUpgrade(runner, english, contextFor(english, &notices));
 
-    auto uses = testdb::rows(*c, "select DeviceObject.IObject, Device.IObject, IDevice "
-                                 "from DeviceObject inner join Device on "
-                                 "DeviceObject.IDevice = Device.ID_Device order by IDevice");
+    auto uses = testdb::rows(*c,
+                             "select DeviceObject.IObject, Device.IObject, IDevice "
+                             "from DeviceObject inner join Device on "
+                             "DeviceObject.IDevice = Device.ID_Device order by IDevice");
     EXPECT_EQ(uses, (std::vector<std::string>{"2|2|1", "2|2|2", "3|3|3"}));
     auto posts = testdb::rows(*c, "select IPost from DeviceObject");
     std::set<std::string> distinct(posts.begin(), posts.end());
@@ -142,9 +150,10 @@ TEST_F(DbUpgrade, DevicesWithoutDeviceObjectGetOneUseRowAndPostingEach) {
     EXPECT_EQ(distinct.count("~"), 0u);
     EXPECT_EQ(testdb::rows(*c, "select ID_Post from Posts").size(), postsBefore + 3);
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
-    auto fresh = testdb::rows(*c, "select Posts.ICurrency, Posts.NDate, Posts.Name_Post, "
-                                  "Posts.Summa from Posts inner join DeviceObject on "
-                                  "Posts.ID_Post = DeviceObject.IPost");
+    auto fresh = testdb::rows(*c,
+                              "select Posts.ICurrency, Posts.NDate, Posts.Name_Post, "
+                              "Posts.Summa from Posts inner join DeviceObject on "
+                              "Posts.ID_Post = DeviceObject.IPost");
     EXPECT_EQ(fresh, std::vector<std::string>(3, "0|" + today + "|~|~"));
 }
 
@@ -153,10 +162,12 @@ TEST_F(DbUpgrade, SecondUpgradeChangesOnlyRightsViewsAndAreas) {
     db::SqlRunner runner(*c);
     db::checkVersionAndUpgrade(runner, english, contextFor(english, &notices));
     // A role whose rights the administrator narrowed.
-    auto role = testdb::insert(*c, "Roles", "ID_Role", {{"Name_Role", jet::Value::text("Foreman")}});
-    c->execute("INSERT INTO Oper SELECT \"READ\" AS CodeOper, Targets.CodeTarget AS CodeTarget, "
-               "Roles.ID_Role AS IRole FROM Targets, Roles WHERE Roles.ID_Role not in (select "
-               "IRole from Oper group by IRole);");
+    auto role =
+        testdb::insert(*c, "Roles", "ID_Role", {{"Name_Role", jet::Value::text("Foreman")}});
+    c->execute(
+        "INSERT INTO Oper SELECT \"READ\" AS CodeOper, Targets.CodeTarget AS CodeTarget, "
+        "Roles.ID_Role AS IRole FROM Targets, Roles WHERE Roles.ID_Role not in (select "
+        "IRole from Oper group by IRole);");
     c->execute("update Oper set CodeOper = \"R\" where CodeTarget = 10;");
     const auto targetsBefore =
         testdb::rows(*c, "select CodeTarget, Name_Target from Targets order by CodeTarget");
@@ -209,8 +220,10 @@ TEST_F(DbUpgrade, ParametersAreSeededForRussianAndEnglishOnly) {
         EXPECT_EQ(c->scalar("select count(*) from [Parameters]").toInt(), sc.parameters) << sc.file;
         EXPECT_EQ(c->scalar("select count(*) from Dimentions").toInt(), sc.units) << sc.file;
         if (sc.firstParameter) {
-            EXPECT_EQ(testdb::rows(*c, "select Name_Parameter from [Parameters] order by "
-                                       "ID_Parameter").front(),
+            EXPECT_EQ(testdb::rows(*c,
+                                   "select Name_Parameter from [Parameters] order by "
+                                   "ID_Parameter")
+                          .front(),
                       sc.firstParameter);
             // Each unit points to the parameter above it: the area has its one unit.
             EXPECT_EQ(c->scalar("select count(*) from ParamView").toInt(), sc.units);
@@ -240,7 +253,7 @@ TEST_F(DbUpgrade, CleanupRemovesOrphansButKeepsTheEmptyRow) {
     const std::string p = std::to_string(person);
     c->execute("insert into Tabel (IPerson, NDate, Hours) values (" + p + ", #3/1/2024#, 8);");
     c->execute("insert into Tabel (IPerson, NDate, Hours) values (" + p + ", #3/2/2024#, 0);");
-    c->execute("insert into Tabel (IPerson, NDate) values (" + p + ", #3/3/2024#);");   // empty
+    c->execute("insert into Tabel (IPerson, NDate) values (" + p + ", #3/3/2024#);");      // empty
     c->execute("insert into Tabel (IPerson, NDate, Hours) values (999, #3/4/2024#, 8);");  // gone
     auto post = testdb::addPost(*c, {"Drill", 1, "pc", 5, 5});
     c->execute("insert into Device (IPost) values (" + std::to_string(post) + ");");

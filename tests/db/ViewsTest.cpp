@@ -18,32 +18,38 @@ protected:
         personList = insert(*c, "PersonList", "ID_PersonList",
                             {{"IPersonStatus", Value::integer(1)}, {"FIO", Value::text("Petrov")}});
         person = insert(*c, "Persons", "ID_Person",
-                        {{"IPersonList", Value::integer(personList)}, {"IObject", Value::integer(2)},
+                        {{"IPersonList", Value::integer(personList)},
+                         {"IObject", Value::integer(2)},
                          {"IPost", Value::integer(addPost(*c, {"Petrov", 0, "", 0, 0}))}});
     }
 
     std::int64_t work(const testdb::Posting& p, int object = 2) {
-        return insert(*c, "Works", "ID_Work",
-                      {{"IObject", Value::integer(object)}, {"IPost", Value::integer(addPost(*c, p))}});
+        return insert(
+            *c, "Works", "ID_Work",
+            {{"IObject", Value::integer(object)}, {"IPost", Value::integer(addPost(*c, p))}});
     }
     std::int64_t assignment(std::int64_t workId, const testdb::Posting& p) {
         return insert(*c, "PersonWork", "ID_PersonWork",
-                      {{"IWork", Value::integer(workId)}, {"IPerson", Value::integer(person)},
+                      {{"IWork", Value::integer(workId)},
+                       {"IPerson", Value::integer(person)},
                        {"IPost", Value::integer(addPost(*c, p))}});
     }
     std::int64_t supply(std::int64_t material, const testdb::Posting& p, int object = 2) {
         return insert(*c, "[Supply]", "ID_Supply",
-                      {{"IObject", Value::integer(object)}, {"IMaterial", Value::integer(material)},
+                      {{"IObject", Value::integer(object)},
+                       {"IMaterial", Value::integer(material)},
                        {"IPost", Value::integer(addPost(*c, p))}});
     }
     std::int64_t consumption(std::int64_t material, const testdb::Posting& p) {
         return insert(*c, "RasMat", "ID_RasMat",
-                      {{"IObject", Value::integer(2)}, {"IMaterial", Value::integer(material)},
+                      {{"IObject", Value::integer(2)},
+                       {"IMaterial", Value::integer(material)},
                        {"IPost", Value::integer(addPost(*c, p))}});
     }
     std::int64_t pay(const testdb::Posting& p, bool incoming) {
         return insert(*c, "Pays", "ID_Pay",
-                      {{"IObject", Value::integer(2)}, {"IPerson", Value::integer(person)},
+                      {{"IObject", Value::integer(2)},
+                       {"IPerson", Value::integer(person)},
                        {"IPost", Value::integer(addPost(*c, p))},
                        {"Incoming", Value::boolean(incoming)}});
     }
@@ -52,7 +58,8 @@ protected:
         auto d = insert(*c, "Device", "ID_Device",
                         {{"ZNumber", Value::text("Z1")}, {"IDevType", Value::integer(type)}});
         return insert(*c, "DeviceObject", "ID_DeviceObject",
-                      {{"IObject", Value::integer(2)}, {"IDevice", Value::integer(d)},
+                      {{"IObject", Value::integer(2)},
+                       {"IDevice", Value::integer(d)},
                        {"IPerson", Value::integer(person)},
                        {"IPost", Value::integer(addPost(*c, p))}});
     }
@@ -91,13 +98,16 @@ TEST_F(DbViews, WorksPivotComparesPlannedAndPerformedWork) {
     EXPECT_NEAR(number(col("WorkCostAvg")), 10.67, 0.005);
     EXPECT_DOUBLE_EQ(number(col("PersonWorkCostAvg")), 8);
     EXPECT_NEAR(number(col("MarkUp")), 2.67, 0.005);
-    EXPECT_EQ(rows(*c, "select Name_Post, Name_Currency from PivotWorkRest order by Name_Post, "
-                       "ID_Currency"),
-              (std::vector<std::string>{"Painting|Доллар", "Plastering|Доллар", "Plastering|Евро"}));
+    EXPECT_EQ(
+        rows(*c,
+             "select Name_Post, Name_Currency from PivotWorkRest order by Name_Post, "
+             "ID_Currency"),
+        (std::vector<std::string>{"Painting|Доллар", "Plastering|Доллар", "Plastering|Евро"}));
     // A work without assignments.
-    EXPECT_EQ(rows(*c, "select WorkAmountSum, PersonWorkAmountSum, PersonWorkSumma, "
-                       "PersonWorkCostAvg, Rest, MarkUp from PivotWorkRest where Name_Post = "
-                       "\"Painting\""),
+    EXPECT_EQ(rows(*c,
+                   "select WorkAmountSum, PersonWorkAmountSum, PersonWorkSumma, "
+                   "PersonWorkCostAvg, Rest, MarkUp from PivotWorkRest where Name_Post = "
+                   "\"Painting\""),
               std::vector<std::string>{"10|~|~|~|10|~"});
 }
 
@@ -105,8 +115,9 @@ TEST_F(DbViews, MaterialsPivotMarkUpIsConsumptionOverPurchasePrice) {
     auto m = material("Cement");
     supply(m, {"Cement", 10, "kg", 5, 50});
     consumption(m, {"Cement", 4, "kg", 7, 28});
-    EXPECT_EQ(rows(*c, "select SupplyAmountSum, RasMatAmountSum, Rest, SupplySumma, RasMatSumma, "
-                       "SupplyCostAvg, RasMatCostAvg, MarkUp from PivotMaterialRest"),
+    EXPECT_EQ(rows(*c,
+                   "select SupplyAmountSum, RasMatAmountSum, Rest, SupplySumma, RasMatSumma, "
+                   "SupplyCostAvg, RasMatCostAvg, MarkUp from PivotMaterialRest"),
               std::vector<std::string>{"10|4|6|50|28|5|7|2"});
     EXPECT_EQ(rows(*c, "select Rest, Unit from LookupMaterialRest where ID_Material = " +
                            std::to_string(m) + " and ID_Object = 2"),
@@ -117,8 +128,9 @@ TEST_F(DbViews, BalanceAndDebtsCountReceivedMoneyPositive) {
     pay({"Advance", 0, "", 0, 300}, false);
     pay({"From the customer", 0, "", 0, 1000}, true);
     pay({"Cancelled", 0, "", 0, 50, 2, /*active*/ false}, false);
-    EXPECT_EQ(rows(*c, "select Summa, Active from PivotPaysRest where ID_Object = 2 order by "
-                       "ID_Post"),
+    EXPECT_EQ(rows(*c,
+                   "select Summa, Active from PivotPaysRest where ID_Object = 2 order by "
+                   "ID_Post"),
               (std::vector<std::string>{"-300|+", "1000|+", "-50|-"}));
     EXPECT_DOUBLE_EQ(number("select Sum(Summa) from PivotPaysRest where ID_Currency = 2 and "
                             "Active = \"+\""),
@@ -136,8 +148,9 @@ TEST_F(DbViews, DebtsOfAPerson) {
     auto w = work({"Tiling", 10, "m2", 100, 1000});
     assignment(w, {"Tiling", 10, "m2", 100, 1000});
     device({"Drill", 1, "pc", 200, 200});
-    EXPECT_EQ(rows(*c, "select Summa, Category, FIO from DebtView where ID_Currency = 2 order by "
-                       "Category"),
+    EXPECT_EQ(rows(*c,
+                   "select Summa, Category, FIO from DebtView where ID_Currency = 2 order by "
+                   "Category"),
               (std::vector<std::string>{"-200|Device|Petrov", "-300|Payments|Petrov",
                                         "1000|Performance|Petrov"}));
     EXPECT_DOUBLE_EQ(number("select Sum(Summa) from DebtView where ID_Currency = 2"), 500);
@@ -155,14 +168,17 @@ TEST_F(DbViews, TimesheetMonthAndReport) {
                ", #3/5/2024#, \"holiday\");");
     c->execute("insert into Tabel (IPerson, NDate, Hours) values (" + p + ", #4/2/2024#, 5);");
 
-    EXPECT_EQ(rows(*c, "select FIO, mon, year2, ext1, ext2, ext4, ext5, extSum from TabelView "
-                       "where ID_Person = " + p + " order by mon"),
+    EXPECT_EQ(rows(*c,
+                   "select FIO, mon, year2, ext1, ext2, ext4, ext5, extSum from TabelView "
+                   "where ID_Person = " +
+                       p + " order by mon"),
               (std::vector<std::string>{"Petrov|3|2024|10|~|6|~|16", "Petrov|4|2024|~|5|~|~|5"}));
-    EXPECT_EQ(rows(*c, "select com1, com4, com5 from TabelView2 where ID_Person = " + p +
-                       " and mon = 3"),
-              std::vector<std::string>{"~|late|holiday"});
-    EXPECT_EQ(rows(*c, "select ext1, ext4, ext5, ext6, extSum, NDate from TabelReport where mon "
-                       "= 3 and FIO = \"Petrov\""),
+    EXPECT_EQ(
+        rows(*c, "select com1, com4, com5 from TabelView2 where ID_Person = " + p + " and mon = 3"),
+        std::vector<std::string>{"~|late|holiday"});
+    EXPECT_EQ(rows(*c,
+                   "select ext1, ext4, ext5, ext6, extSum, NDate from TabelReport where mon "
+                   "= 3 and FIO = \"Petrov\""),
               std::vector<std::string>{"10|6|hol|~|16|2024-03-01"});
     // No row in May: no May line.
     EXPECT_TRUE(rows(*c, "select * from TabelReport where mon = 5").empty());
@@ -179,14 +195,16 @@ TEST_F(DbViews, PivotViewSplitsSumsByCurrency) {
     supply(m, {"Brick", 1, "pc", 30, 30, 3});
     consumption(m, {"Brick", 1, "pc", 40, 40, 4});
     work({"Odd currency", 1, "m", 5, 5, 99});
-    EXPECT_EQ(rows(*c, "select TableName, Name_Post, SummaDoll, SummaEuro, SummaUE from PivotView "
-                       "where TableName <> \"PersonView\" order by Name_Post, TableName"),
-              (std::vector<std::string>{"RasMatView|Brick|~|~|40", "SupplyView|Brick|~|30|~",
-                                        "WorkView|Dollar work|100|~|~",
-                                        "WorkView|Odd currency|~|~|~"}));
+    EXPECT_EQ(
+        rows(*c,
+             "select TableName, Name_Post, SummaDoll, SummaEuro, SummaUE from PivotView "
+             "where TableName <> \"PersonView\" order by Name_Post, TableName"),
+        (std::vector<std::string>{"RasMatView|Brick|~|~|40", "SupplyView|Brick|~|30|~",
+                                  "WorkView|Dollar work|100|~|~", "WorkView|Odd currency|~|~|~"}));
     // A posting whose currency is unknown is still in PostView, without a currency name.
-    EXPECT_EQ(rows(*c, "select Name_Currency, Active from PostView where Name_Post = \"Odd "
-                       "currency\""),
+    EXPECT_EQ(rows(*c,
+                   "select Name_Currency, Active from PostView where Name_Post = \"Odd "
+                   "currency\""),
               std::vector<std::string>{"~|+"});
 }
 
@@ -198,11 +216,13 @@ TEST_F(DbViews, CommonSummaTakesEachSumOnItsOwn) {
     auto m = material("Sand");
     supply(m, {"Sand", 1, "", 0, 200});
     supply(m, {"Sand", 1, "", 0, 300});
-    EXPECT_EQ(rows(*c, "select WorkSum, SupplySum, Sum2, CommonSum, AdditionalExpensesPC, "
-                       "AdditionalExpenses, GeneralDiscount from CommonSumma where ID_Object = 2"),
+    EXPECT_EQ(rows(*c,
+                   "select WorkSum, SupplySum, Sum2, CommonSum, AdditionalExpensesPC, "
+                   "AdditionalExpenses, GeneralDiscount from CommonSumma where ID_Object = 2"),
               std::vector<std::string>{"1500|500|2000|2000|10|150|75"});
-    EXPECT_EQ(rows(*c, "select WorkSum, SupplySum, CommonSum, AdditionalExpenses from CommonSumma "
-                       "where ID_Object = 1"),
+    EXPECT_EQ(rows(*c,
+                   "select WorkSum, SupplySum, CommonSum, AdditionalExpenses from CommonSumma "
+                   "where ID_Object = 1"),
               std::vector<std::string>{"~|~|~|~"});
     EXPECT_EQ(rows(*c, "select count(*) from CommonSumma"), std::vector<std::string>{"2"});
 }
@@ -252,10 +272,12 @@ TEST_F(DbViews, LanguageTextsWithQuotesStayInsideTheirConstants) {
 
 TEST_F(DbViews, PlanElementsWithTheirMeasuredSums) {
     c->execute("insert into [Parameters] (ID_Parameter, Name_Parameter) values (40, \"Area\");");
-    c->execute("insert into Dimentions (ID_Dimention, Name_Dimention, IParameter) values (58, "
-               "\"sqm.\", 40);");
-    c->execute("insert into Dimentions (ID_Dimention, Name_Dimention, IParameter) values (65, "
-               "\"m.\", 40);");
+    c->execute(
+        "insert into Dimentions (ID_Dimention, Name_Dimention, IParameter) values (58, "
+        "\"sqm.\", 40);");
+    c->execute(
+        "insert into Dimentions (ID_Dimention, Name_Dimention, IParameter) values (65, "
+        "\"m.\", 40);");
     auto elem = insert(*c, "Explication", "ID_ExplicElem",
                        {{"IObject", Value::integer(2)},
                         {"IPost", Value::integer(addPost(*c, {"Floor", 20, "sqm", 3, 60}))},
@@ -263,29 +285,35 @@ TEST_F(DbViews, PlanElementsWithTheirMeasuredSums) {
                         {"Name_ExplicElem", Value::text("Kitchen")}});
     for (double v : {2.5, 2.5}) {
         insert(*c, "ExplicParams", "ID_ExplicParam",
-               {{"IExplicElem", Value::integer(elem)}, {"IDimention", Value::integer(58)},
+               {{"IExplicElem", Value::integer(elem)},
+                {"IDimention", Value::integer(58)},
                 {"Value_ExplicParam", Value::real(v)}});
     }
     insert(*c, "ExplicParams", "ID_ExplicParam",
-           {{"IExplicElem", Value::integer(elem)}, {"IDimention", Value::integer(65)},
+           {{"IExplicElem", Value::integer(elem)},
+            {"IDimention", Value::integer(65)},
             {"Value_ExplicParam", Value::real(4)}});
-    EXPECT_EQ(rows(*c, "select Title, Name_ExplicElem, Name_Post, ext58, ext61, ext65 from "
-                       "ExplicView"),
+    EXPECT_EQ(rows(*c,
+                   "select Title, Name_ExplicElem, Name_Post, ext58, ext61, ext65 from "
+                   "ExplicView"),
               std::vector<std::string>{"Объект 1|Kitchen|Floor|5|~|4"});
-    EXPECT_EQ(rows(*c, "select Name_Parameter, Name_Dimention, Value_ExplicParam from "
-                       "ExplicParamView where ID_Dimention = 65"),
+    EXPECT_EQ(rows(*c,
+                   "select Name_Parameter, Name_Dimention, Value_ExplicParam from "
+                   "ExplicParamView where ID_Dimention = 65"),
               std::vector<std::string>{"Area|m.|4"});
     EXPECT_EQ(rows(*c, "select ExtInfo, Category, Cost from ExplicCost"),
               std::vector<std::string>{"Room|Kitchen|3"});
-    EXPECT_EQ(rows(*c, "select Name_Post, Name_PersonStatus from PivotView where TableName = "
-                       "\"ExplicView\""),
+    EXPECT_EQ(rows(*c,
+                   "select Name_Post, Name_PersonStatus from PivotView where TableName = "
+                   "\"ExplicView\""),
               std::vector<std::string>{"Kitchen|Room"});
 }
 
 TEST_F(DbViews, MaterialTextsMarksAndPeopleLists) {
     c->execute("insert into Makers (Name_Maker) values (\"Knauf\");");
     insert(*c, "Materials", "ID_Material",
-           {{"Name_Material", Value::text("Plaster")}, {"Mark_Material", Value::text("MP-75")},
+           {{"Name_Material", Value::text("Plaster")},
+            {"Mark_Material", Value::text("MP-75")},
             {"IMaker", Value::integer(1)}});
     insert(*c, "Materials", "ID_Material", {{"Name_Material", Value::text("Sand")}});
     EXPECT_EQ(rows(*c, "select Mat, Name_Maker from MaterialView order by Mat"),
@@ -304,15 +332,17 @@ TEST_F(DbViews, RolesUsersAndDefectsOfTheDeliveredViews) {
     c->execute("insert into Targets (Name_Target, CodeTarget) values (\"x\", 99);");
     c->execute("insert into Oper (IRole, CodeOper, CodeTarget) values (" + std::to_string(role) +
                ", \"RE\", 99);");
-    EXPECT_EQ(rows(*c, "select Name_Role, Name_Target, [Read], [Edit], [Add], [Delete] from "
-                       "RoleOperView where CodeTarget = 99"),
+    EXPECT_EQ(rows(*c,
+                   "select Name_Role, Name_Target, [Read], [Edit], [Add], [Delete] from "
+                   "RoleOperView where CodeTarget = 99"),
               std::vector<std::string>{"Foreman|x|+|+||"});
     c->execute("insert into Users (FIO, IRole, Login, [Password]) values (\"Sidorov\", " +
                std::to_string(role) + ", \"sid\", \"$argon2id$secret\");");
     EXPECT_EQ(rows(*c, "select FIO, Name_Role, Login, [Password] from UserView"),
               std::vector<std::string>{"Sidorov|Foreman|sid|********"});
-    c->execute("insert into Defects (IObject, Name_Defect, [Action]) values (2, \"Crack\", "
-               "\"Filled\");");
+    c->execute(
+        "insert into Defects (IObject, Name_Defect, [Action]) values (2, \"Crack\", "
+        "\"Filled\");");
     EXPECT_EQ(rows(*c, "select Title, Name_Defect, [Action], ID_Object from DefectView"),
               std::vector<std::string>{"Объект 1|Crack|Filled|2"});
 }
