@@ -1331,6 +1331,12 @@ void Dataset::resetOrder() {
     eof_ = order_.empty();
 }
 
+void Dataset::rowsReplaced() {
+    emitReset();
+    emitCurrent();
+    notifyDetails();
+}
+
 // --- Bound controls and signals ------------------------------------------------------------
 
 void Dataset::disableControls() { ++disableCount_; }

@@ -151,7 +151,8 @@ public:
     // TRUE/FALSE) by = <> < > <= >= LIKE (with * or % wildcards), IS [NOT]
     // NULL, joined by AND, OR, NOT and brackets. Texts compare without regard
     // to case. Applies at once while filtered; throws data::Error when it
-    // cannot be read (the previous filter then stays).
+    // cannot be read (the previous filter then stays). On a closed dataset the
+    // expression is read at the next open, which then throws instead.
     void setFilter(std::string expression);
     const std::string& filter() const { return filter_; }
     void setFiltered(bool filtered);
@@ -261,7 +262,8 @@ protected:
     // For derived classes that define their fields themselves (MemTable).
     void setFieldDefs(std::vector<FieldDef> defs);
     std::shared_ptr<RowStore>& store() { return store_; }
-    void resetOrder();  // all stored rows, in store order
+    void resetOrder();    // all stored rows, in store order, cursor on the first
+    void rowsReplaced();  // tells controls and details that the rows were replaced
 
 private:
     friend class Field;

@@ -41,8 +41,7 @@ void MemTable::emptyTable() {
     checkBrowseMode();
     store() = std::make_shared<RowStore>(fieldCount());
     resetOrder();
-    emit rowsReset();
-    emit currentChanged(currentRow());
+    rowsReplaced();
 }
 
 }  // namespace data

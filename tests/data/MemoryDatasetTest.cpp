@@ -161,6 +161,15 @@ TEST(MemTable, AppendSortClearAndKeepRowsOverReopen) {
     t.close();
     t.open();
     EXPECT_TRUE(t.isEmpty());
+    t.appendRecord({T("a")});
+    t.appendRecord({T("b")});
+    int resets = 0;
+    QObject::connect(&t, &data::Dataset::rowsReset, [&] { ++resets; });
+    t.emptyTable();
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(resets, 1);
+    t.appendRecord({T("c")});
+    EXPECT_EQ(column(t, "Name_Post"), (Names{"c"}));
 }
 
 TEST(DatasetEdit, InsertCancelAndDeleteInMemory) {
