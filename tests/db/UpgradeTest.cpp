@@ -269,6 +269,33 @@ TEST_F(DbUpgrade, CleanupRemovesOrphansButKeepsTheEmptyRow) {
               std::vector<std::string>{std::to_string(post)});
 }
 
+TEST_F(DbUpgrade, AFailingStepEndsTheUpgradeAndKeepsWhatWasDone) {
+    // A Device table of a shape no version had: its probe fails, and creating
+    // the table then fails because the name is taken.
+    auto c = testdb::fromScript(dir.file("broken.mdb"));
+    c->execute("create table Device ( ID_Device counter PRIMARY KEY, Other int null );");
+    db::SqlRunner runner(*c);
+    EXPECT_THROW(db::checkVersionAndUpgrade(runner, english, contextFor(english, &notices)),
+                 jet::Error);
+    EXPECT_EQ(notices.size(), 1u);
+    // The version row was written first, the steps before the failure stay done...
+    EXPECT_EQ(testdb::rows(*c, "select Info_Name from Info where ID_Info = 2"),
+              std::vector<std::string>{"4.43"});
+    EXPECT_TRUE(c->tableExists("WayBillTemp"));
+    EXPECT_EQ(c->scalar("select count(*) from Targets").toInt(), 27);
+    EXPECT_TRUE(c->columnExists("Works", "Completion"));
+    // ...and the later ones did not run.
+    EXPECT_FALSE(c->tableExists("DevType"));
+    EXPECT_FALSE(c->viewExists("CommonSumma"));
+    // A new connection sees the same: the work done is in the file.
+    c.reset();
+    auto again = jet::Connection::open(dir.file("broken.mdb"));
+    EXPECT_TRUE(again->tableExists("WayBillTemp"));
+    // The same program version does not retry the upgrade.
+    db::SqlRunner second(*again);
+    EXPECT_FALSE(db::checkVersionAndUpgrade(second, english, contextFor(english, &notices)));
+}
+
 TEST_F(DbUpgrade, AForeignFileRaisesBeforeAnythingIsWritten) {
     const std::string path = dir.file("missing.mdb");
     EXPECT_THROW(jet::Connection::open(path, jet::Connection::OpenMode::ReadWrite), jet::Error);
