@@ -420,6 +420,12 @@ std::string Connection::translate(std::string_view jetSql) {
     return out;
 }
 
+void Connection::clearTranslationCache(bool catalogueToo) {
+    impl_->cache.clear();
+    impl_->lru.clear();
+    if (catalogueToo) impl_->catalog->invalidate();
+}
+
 Statement Connection::prepare(std::string_view jetSql) {
     auto im = std::make_unique<Statement::Impl>();
     im->conn = impl_.get();

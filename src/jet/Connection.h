@@ -81,6 +81,9 @@ public:
 
     // The SQLite text a Jet statement becomes (cached by statement text).
     std::string translate(std::string_view jetSql);
+    // Forgets the cached translations; with the catalogue too, what the layer knows of the
+    // tables and views is read again from the file (after a change made outside the layer).
+    void clearTranslationCache(bool catalogueToo = false);
 
     std::int64_t lastInsertId() const;
 

@@ -602,11 +602,47 @@ void fnCbool(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, n.real() != 0 ? -1 : 0);
 }
 
+// "YYYY-MM-DD" (and any time after it) moved by whole days, without a round trip through
+// the serial number.
+bool addWholeDays(std::string_view s, std::int64_t days, sqlite3_context* ctx) {
+    if (s.size() < 10 || s[4] != '-' || s[7] != '-') return false;
+    auto digit = [&](size_t k) { return s[k] >= '0' && s[k] <= '9'; };
+    for (size_t k : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (!digit(k)) return false;
+    if (s.size() > 10 && s[10] != ' ') return false;
+    int y = (s[0] - '0') * 1000 + (s[1] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');
+    int m = (s[5] - '0') * 10 + (s[6] - '0');
+    int d = (s[8] - '0') * 10 + (s[9] - '0');
+    if (m < 1 || m > 12 || d < 1 || d > 31) return false;
+    std::int64_t dn = date_math::daysFromCivil(y, m, d) + days;
+    int ny, nm, nd;
+    date_math::civilFromDays(dn, ny, nm, nd);
+    if (ny < 100 || ny > 9999) return false;
+    char buf[32];
+    buf[0] = char('0' + ny / 1000);
+    buf[1] = char('0' + ny / 100 % 10);
+    buf[2] = char('0' + ny / 10 % 10);
+    buf[3] = char('0' + ny % 10);
+    buf[4] = '-';
+    buf[5] = char('0' + nm / 10);
+    buf[6] = char('0' + nm % 10);
+    buf[7] = '-';
+    buf[8] = char('0' + nd / 10);
+    buf[9] = char('0' + nd % 10);
+    size_t rest = std::min<size_t>(s.size() - 10, sizeof buf - 10);
+    std::memcpy(buf + 10, s.data() + 10, rest);
+    sqlite3_result_text(ctx, buf, int(10 + rest), SQLITE_TRANSIENT);
+    return true;
+}
+
 void fnDateAddDays(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_INTEGER &&
+        addWholeDays(textOf(argv[0]), sqlite3_value_int64(argv[1]), ctx))
+        return;
     DateTime d;
     Number n = numberOf(argv[1]);
     if (!dateOf(argv[0], d) || n.kind == Num::None) {
@@ -1044,8 +1080,13 @@ void fnFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
                 size_t start = out[0] == '-' ? 1 : 0;
                 size_t end = out.find('.');
                 if (end == std::string::npos) end = out.size();
-                for (std::ptrdiff_t k = std::ptrdiff_t(end) - 3; k > std::ptrdiff_t(start); k -= 3)
-                    out.insert(size_t(k), ",");
+                std::string grouped = out.substr(0, start);
+                for (size_t k = start; k < end; ++k) {
+                    if (k > start && (end - k) % 3 == 0) grouped += ',';
+                    grouped += out[k];
+                }
+                grouped += out.substr(end);
+                out = std::move(grouped);
             }
         }
         if (percent) out += "%";
@@ -1092,7 +1133,14 @@ void pickFinal(sqlite3_context* ctx) {
 }  // namespace
 
 int compareNoCase(std::string_view a, std::string_view b) {
-    size_t i = 0, j = 0;
+    // equal bytes are equal letters: skip the common prefix, then step back to the start
+    // of the character where the texts part
+    size_t common = 0;
+    const size_t shorter = std::min(a.size(), b.size());
+    while (common < shorter && a[common] == b[common]) ++common;
+    if (common == a.size() && common == b.size()) return 0;
+    while (common > 0 && (static_cast<unsigned char>(a[common]) & 0xC0) == 0x80) --common;
+    size_t i = common, j = common;
     while (i < a.size() && j < b.size()) {
         unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
         if (ca < 0x80 && cb < 0x80) {  // fast path for ASCII

@@ -43,6 +43,16 @@ using types::isNumeric;
 using types::isText;
 
 constexpr const char* kCollate = " COLLATE JETNOCASE";
+// Against a text constant of plain ASCII, SQLite's own NOCASE orders and matches exactly as
+// JETNOCASE does (letters outside ASCII fold to letters outside ASCII), and is faster.
+constexpr const char* kCollateAscii = " COLLATE NOCASE";
+
+bool asciiLiteral(const Expr& e) {
+    if (e.kind != ExprKind::String) return false;
+    for (unsigned char c : e.text)
+        if (c >= 0x80) return false;
+    return true;
+}
 constexpr const char* kTargetAlias = "_jet_t";
 
 [[noreturn]] void fail(Error::Kind k, const std::string& what, int pos) {
@@ -567,7 +577,7 @@ Column Emitter::boolExpr(const Expr& e, Scope& sc, std::string& out) {
             Column tr = arg(*e.args[1], sc, r);
             out += "(" + l + " " + e.text + " " + r;
             if ((isText(tl.type) && !isNumeric(tr.type)) || (isText(tr.type) && !isNumeric(tl.type)))
-                out += kCollate;
+                out += asciiLiteral(*e.args[0]) || asciiLiteral(*e.args[1]) ? kCollateAscii : kCollate;
             out += ")";
             return b;
         }
@@ -593,7 +603,11 @@ Column Emitter::boolExpr(const Expr& e, Scope& sc, std::string& out) {
                 if (isText(ti.type)) textItems = true;
             }
             out += "(" + v;
-            if (isText(tv.type) || (textItems && !isNumeric(tv.type))) out += kCollate;
+            if (isText(tv.type) || (textItems && !isNumeric(tv.type))) {
+                bool ascii = true;
+                for (size_t i = 1; i < e.args.size(); ++i) ascii = ascii && asciiLiteral(*e.args[i]);
+                out += ascii ? kCollateAscii : kCollate;
+            }
             out += e.negated ? " NOT IN (" : " IN (";
             out += list + "))";
             return b;
