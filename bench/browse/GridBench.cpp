@@ -93,9 +93,9 @@ void BM_ScrollPageByPageToTheEnd(benchmark::State& state) {
         }
     }
     state.counters["pages"] = pages;
-    state.counters["ms_per_page"] = benchmark::Counter(
-        double(pages) * state.iterations() / 1000.0,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds per page ("5m" is five milliseconds).
+    state.counters["per_page"] = benchmark::Counter(
+        double(pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ScrollPageByPageToTheEnd)->Unit(benchmark::kMillisecond);
 

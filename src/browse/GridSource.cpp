@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 #include <numeric>
 
@@ -22,6 +23,28 @@ int GridSource::fieldIndex(const QString& name) const {
     for (int i = 0, n = fieldCount(); i < n; ++i)
         if (fieldName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
+}
+
+std::vector<int> GridSource::rowsOf(const std::vector<Bookmark>& bookmarks) const {
+    std::vector<int> rows;
+    rows.reserve(bookmarks.size());
+    if (bookmarks.size() <= 8) {
+        for (const Bookmark& b : bookmarks) rows.push_back(rowOf(b));
+        return rows;
+    }
+    // Bookmarks are plain values or lists of them; their text form keys a map of the rows.
+    auto keyOf = [](const Bookmark& b) {
+        if (b.typeId() != QMetaType::QVariantList) return b.toString() + QChar(1);
+        QString k;
+        for (const QVariant& v : b.toList()) k += v.toString() + QChar(1);
+        return k;
+    };
+    QHash<QString, int> index;
+    const int n = model() ? model()->rowCount() : 0;
+    index.reserve(n);
+    for (int r = 0; r < n; ++r) index.insert(keyOf(bookmark(r)), r);
+    for (const Bookmark& b : bookmarks) rows.push_back(index.value(keyOf(b), -1));
+    return rows;
 }
 
 QVariant GridSource::value(int row, int field) const {

@@ -61,6 +61,8 @@ public:
     virtual Bookmark bookmark(int row) const = 0;
     // -1 when the row is not shown (filtered out or deleted).
     virtual int rowOf(const Bookmark& bookmark) const = 0;
+    // The rows of many bookmarks at once (one pass over the rows), -1 for those not shown.
+    virtual std::vector<int> rowsOf(const std::vector<Bookmark>& bookmarks) const;
 
     // The grid's current row moved (the dataset's cursor follows it).
     virtual void setCurrentRow(int row) { (void)row; }

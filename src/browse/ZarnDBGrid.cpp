@@ -544,13 +544,17 @@ void TZarnDBGrid::applySort() {
         if (c->field_ >= 0) keys.push_back(SortKey{c->field_, c->sortMarker() == SortMarker::Descending});
     Bookmark current = source_->bookmark(currentRow());
     int col = currentIndex().column();
+    std::vector<Bookmark> marks = selectedBookmarks();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     source_->setSort(keys);
     QApplication::restoreOverrideCursor();
     if (current.isValid()) {
         int row = source_->rowOf(current);
-        if (row >= 0) setCurrentIndex(model()->index(row, col < 0 ? 0 : col));
+        if (row >= 0)
+            selectionModel()->setCurrentIndex(model()->index(row, col < 0 ? 0 : col),
+                                              QItemSelectionModel::NoUpdate);
     }
+    selectBookmarks(marks);
 }
 
 void TZarnDBGrid::clickTitle(GridColumn* column) {
@@ -608,12 +612,17 @@ void TZarnDBGrid::applyFilter() {
     }
     Bookmark current = source_->bookmark(currentRow());
     int col = currentIndex().column();
+    std::vector<Bookmark> marks = selectedBookmarks();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     source_->setFilters(filters);
     QApplication::restoreOverrideCursor();
     int row = current.isValid() ? source_->rowOf(current) : -1;
     if (row < 0 && model()->rowCount() > 0) row = 0;
-    if (row >= 0) setCurrentIndex(model()->index(row, col < 0 ? 0 : col));
+    if (row >= 0)
+        selectionModel()->setCurrentIndex(model()->index(row, col < 0 ? 0 : col),
+                                          QItemSelectionModel::NoUpdate);
+    // The marked rows that are still shown stay marked.
+    selectBookmarks(marks);
     emit filterApplied();
 }
 
@@ -672,11 +681,20 @@ std::vector<Bookmark> TZarnDBGrid::selectedBookmarks() const {
 
 void TZarnDBGrid::selectBookmarks(const std::vector<Bookmark>& bookmarks) {
     if (!source_ || !model()) return;
+    std::vector<int> rows = source_->rowsOf(bookmarks);
+    std::sort(rows.begin(), rows.end());
     QItemSelection sel;
     const int last = model()->columnCount() - 1;
-    for (const Bookmark& b : bookmarks) {
-        int row = source_->rowOf(b);
-        if (row >= 0) sel.select(model()->index(row, 0), model()->index(row, last));
+    // Neighbouring rows go in one range.
+    for (size_t i = 0; i < rows.size();) {
+        if (rows[i] < 0) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] <= rows[j] + 1) ++j;
+        sel.select(model()->index(rows[i], 0), model()->index(rows[j], last));
+        i = j + 1;
     }
     selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
 }

@@ -167,16 +167,23 @@ TEST(GridSelection, RowsPickedWithCtrlAndShiftAreGivenAsBookmarks) {
     // Shift adds the range from the last picked row.
     EXPECT_EQ(g.grid->selectedRowNumbers(), (std::vector<int>{1, 3, 4, 5}));
 
-    // Bookmarks find their rows again after a sort.
-    std::vector<Bookmark> picked{Bookmark(3), Bookmark(6)};
-    g.grid->selectBookmarks(picked);
+    // The marks stay on their records through a sort, and through a filter as far as
+    // the records are still shown.
+    auto markedKeys = [&] {
+        std::vector<int> keys;
+        for (const Bookmark& b : g.grid->selectedBookmarks()) keys.push_back(b.toInt());
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    g.grid->selectBookmarks({Bookmark(3), Bookmark(6), Bookmark(2)});
     g.grid->clickTitle(g.grid->columnByField("Summa"));
-    g.grid->selectBookmarks(picked);
-    std::vector<Bookmark> after = g.grid->selectedBookmarks();
-    std::vector<int> keys;
-    for (const Bookmark& b : after) keys.push_back(b.toInt());
-    std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<int>{3, 6}));
+    EXPECT_EQ(markedKeys(), (std::vector<int>{2, 3, 6}));
+    EXPECT_EQ(g.grid->selectedRowNumbers(), (std::vector<int>{0, 2, 5}));  // 6, 4, 3, 1, 5, 2
+    g.grid->setFilterExpression(g.grid->columnByField("Active"), "'+'");
+    g.grid->applyFilter();
+    EXPECT_EQ(markedKeys(), (std::vector<int>{3, 6}));
+    g.grid->clearFilters();
+    g.grid->applyFilter();
 
     g.grid->selectAll();
     EXPECT_EQ(g.grid->selectedBookmarks().size(), 6u);
