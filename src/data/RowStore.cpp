@@ -109,7 +109,7 @@ const std::uint8_t* RowStore::encode(const jet::Value* values) {
         payload += payloadSize(tag);
         ends_[c] = static_cast<std::uint32_t>(payload);
     }
-    const std::size_t width = payload <= 0xFFFF ? 2 : 4;
+    const std::size_t width = payload <= 0xFF ? 1 : (payload <= 0xFFFF ? 2 : 4);
     const std::size_t header = 1 + n + n * width;
     std::uint8_t* row = allocate(header + payload);
     row[0] = static_cast<std::uint8_t>(width);
@@ -120,7 +120,9 @@ const std::uint8_t* RowStore::encode(const jet::Value* values) {
     std::size_t begin = 0;
     for (std::size_t c = 0; c < n; ++c) {
         tagp[c] = static_cast<std::uint8_t>(tags_[c]);
-        if (width == 2) {
+        if (width == 1) {
+            endp[c] = static_cast<std::uint8_t>(ends_[c]);
+        } else if (width == 2) {
             std::uint16_t e = static_cast<std::uint16_t>(ends_[c]);
             std::memcpy(endp + c * 2, &e, 2);
         } else {
@@ -179,6 +181,7 @@ Cell RowStore::cell(int id, int column) const {
     if (cell.tag == Tag::Null) return cell;
     const std::uint8_t* endp = row + 1 + n;
     auto endOf = [&](std::size_t k) -> std::size_t {
+        if (width == 1) return endp[k];
         if (width == 2) {
             std::uint16_t e;
             std::memcpy(&e, endp + k * 2, 2);

@@ -1,9 +1,9 @@
 #pragma once
 
-// The rows a dataset holds, packed: one allocation-free record per row in
-// large blocks. A row is [offset width][one tag per column][end offset per
-// column][payload]; numbers take 4 or 8 bytes, texts their UTF-8 bytes, nulls
-// and yes/no values nothing. Rows are numbered in the order they were added and
+// The rows a dataset holds, packed: one record per row in large blocks. A row
+// is [offset width][one tag per column][end offset per column, of 1, 2 or 4
+// bytes as the row's size needs][payload]; numbers take 4 or 8 bytes, texts
+// their UTF-8 bytes, nulls and yes/no values nothing. Rows are numbered in the order they were added and
 // keep their number until the store is dropped; a changed row is written anew
 // and its number points to the new record.
 
