@@ -662,7 +662,8 @@ ExprPtr Parser::primary() {
                 return e;
             }
             if (ahead(1).kind == Tok::Op && ahead(1).text == "(" &&
-                (!isReserved(t) || iequals(t.text, "left") || iequals(t.text, "right"))) {
+                (!isReserved(t) || iequals(t.text, "left") || iequals(t.text, "right") ||
+                 iequals(t.text, "asc"))) {
                 auto e = make(ExprKind::Func, pos);
                 e->text = t.text;
                 advance();

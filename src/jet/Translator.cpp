@@ -804,7 +804,11 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
             return t.type == ColumnType::Double ? t : Column{};
         }
         if (f == "avg") {
-            out += "avg(" + s + ")";
+            // the exact sum of a decimal column over the count: no drift of added doubles
+            if (t.type == ColumnType::Decimal)
+                out += "(round(sum(" + s + "), " + std::to_string(t.scale) + ") / count(" + s + "))";
+            else
+                out += "avg(" + s + ")";
             return typed(ColumnType::Double);
         }
         if (f == "min" || f == "max") {
