@@ -67,6 +67,24 @@ TEST(GridTitles, AnUpperLevelSpansTheColumnsThatShareIt) {
     EXPECT_NE(img.pixel(idMiddle, h->titleRowHeight() - 1), line);
 }
 
+TEST(GridTitles, DraggingATitleMovesItsColumn) {
+    GridOverPayments g;
+    showAndWait(g.grid.get());
+    GridHeader* h = g.grid->mainHeader();
+    const int y = h->titleRowHeight() + h->titleRowHeight() / 2;
+    QPoint from(h->sectionViewportPosition(PaymentRows::kSumma) + 10, y);
+    QPoint to(h->sectionViewportPosition(PaymentRows::kId) + 5, y);
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(h->viewport(), from + QPoint(-20, 0));
+    QTest::mouseMove(h->viewport(), to);
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, to);
+    std::vector<GridColumn*> order = g.grid->columnsInOrder();
+    EXPECT_EQ(order[0]->fieldName(), "Summa");
+    EXPECT_EQ(order[1]->fieldName(), "ID_Pay");
+    // A drag is no title click.
+    EXPECT_EQ(g.grid->columnByField("Summa")->sortMarker(), SortMarker::None);
+}
+
 // --- Frozen columns -------------------------------------------------------------------
 
 TEST(GridFrozen, FrozenColumnsStayWhileTheGridScrollsSideways) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTest>
 #include <filesystem>
@@ -182,5 +183,40 @@ TEST(DatasetGrid, TheGridSortsFiltersAndMarksTheRowsOfADataset) {
     QStringList list = grid.valueList(grid.columnByField("FIO"));
     list.sort();
     EXPECT_EQ(list, (QStringList{"'Ivanov'", "'O'Brien'", "'Petrov'"}));
+}
+
+TEST(DatasetGrid, AValueTypedInTheGridIsPostedToTheDatabaseWhenTheRowIsLeft) {
+    PaymentsDatabase db;
+    data::Dataset ds;
+    ds.setConnection(db.connection.get());
+    ds.setCommandText(kSheetStatement);
+    ds.setParam("ID_Object", jet::Value::integer(15));
+    ASSERT_TRUE(ds.open());
+    DatasetGridSource source(&ds);
+    TZarnDBGrid grid;
+    grid.setSource(&source);
+    grid.columnByField("Summa")->setReadOnly(true);
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const int fio = ds.fieldIndex("FIO");
+    QModelIndex cell = grid.model()->index(1, fio);  // ID_Pay 2, Petrov
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Petrova");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ds.state(), data::State::Edit);
+    grid.setCurrentRow(0);  // leaving the row posts it
+    EXPECT_EQ(ds.state(), data::State::Browse);
+    EXPECT_EQ(db.connection->scalar("select FIO from PayView where ID_Pay = 2").toText(), "Petrova");
+    // A read-only column offers no editor.
+    QStyleOptionViewItem opt;
+    EXPECT_EQ(grid.itemDelegate()->createEditor(grid.viewport(), opt,
+                                                grid.model()->index(0, ds.fieldIndex("Summa"))),
+              nullptr);
 }
 #endif
