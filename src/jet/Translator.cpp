@@ -137,7 +137,7 @@ private:
     std::vector<const Expr*> expanding_;
     int exprCounter_ = 1000;
 
-    OutCols core(const SelectCore& c, Scope* parent, std::string& out, bool limit);
+    OutCols core(const SelectCore& c, Scope* parent, std::string& out, bool limit, bool distinctRows);
     Column column(const Expr& e, Scope& sc, std::string& out);
     Column function(const Expr& e, Scope& sc, std::string& out);
     Column binary(const Expr& e, Scope& sc, std::string& out);
@@ -191,17 +191,19 @@ void mergeUnionTypes(OutCols& first, const OutCols& next) {
 OutCols Emitter::select(const Select& s, Scope* parent, std::string& out) {
     OutCols first;
     const bool compound = s.cores.size() > 1;
+    bool unionDistinct = false;  // a plain union removes duplicates as distinct does
+    for (bool all : s.unionAll) unionDistinct = unionDistinct || !all;
     for (size_t i = 0; i < s.cores.size(); ++i) {
         if (i > 0) out += s.unionAll[i - 1] ? " UNION ALL " : " UNION ";
         const SelectCore& c = s.cores[i];
         if (compound && c.top >= 0) {
             out += "SELECT * FROM (";
-            OutCols oc = core(c, parent, out, true);
+            OutCols oc = core(c, parent, out, true, unionDistinct);
             out += ")";
             if (i == 0) first = std::move(oc);
             else mergeUnionTypes(first, oc);
         } else {
-            OutCols oc = core(c, parent, out, false);
+            OutCols oc = core(c, parent, out, false, unionDistinct);
             if (i == 0) first = std::move(oc);
             else mergeUnionTypes(first, oc);
         }
@@ -257,7 +259,8 @@ OutCols Emitter::select(const Select& s, Scope* parent, std::string& out) {
     return first;
 }
 
-OutCols Emitter::core(const SelectCore& c, Scope* parent, std::string& out, bool limit) {
+OutCols Emitter::core(const SelectCore& c, Scope* parent, std::string& out, bool limit, bool distinctRows) {
+    distinctRows = distinctRows || c.distinct;
     Scope sc;
     sc.parent = parent;
     sc.core = &c;
@@ -292,10 +295,16 @@ OutCols Emitter::core(const SelectCore& c, Scope* parent, std::string& out, bool
             continue;
         }
         Column t = expr(e, sc, false, out);
+        // distinct rows compare texts without regard to case, as Jet does
+        const bool collate = distinctRows && isText(t.type);
+        if (collate) out += kCollate;
         std::string name = it.alias;
         if (name.empty()) {
-            if (e.kind == ExprKind::Column) {
+            if (e.kind == ExprKind::Column && !collate) {
                 name = e.text;
+            } else if (e.kind == ExprKind::Column) {
+                name = e.text;
+                out += " AS " + quoteName(name);
             } else {
                 name = "Expr" + std::to_string(exprCounter_++);
                 out += " AS " + quoteName(name);
