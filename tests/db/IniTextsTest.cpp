@@ -172,3 +172,32 @@ TEST(DbFormat, FillsPlacesInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DbIniTexts, RandomBytesNeverBreakTheReader) {
+    std::uint32_t seed = 12345;  // fixed: the same bytes on every run
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 24;
+    };
+    const char alphabet[] = "[]=; \t\r\n\"'TNS_abc\xD0\xE0\xFF\xC3";
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes;
+        const int length = int(next() % 200);
+        for (int i = 0; i < length; ++i) {
+            bytes.append(next() % 4 == 0 ? char(next()) : alphabet[next() % (sizeof alphabet - 1)]);
+        }
+        db::IniTexts t;
+        t.loadBytes(bytes);
+        // A key that is surely absent answers itself; lookups of keys near the
+        // content never fail.
+        EXPECT_EQ(t.text("TNS_SURELY_ABSENT_KEY"), "TNS_SURELY_ABSENT_KEY");
+        (void)t.text("TNS_abc");
+        (void)t.languageName();
+        t.setText("TNS_SET", "value");
+        EXPECT_EQ(t.text("tns_set"), "value");
+    }
+}
+
+}  // namespace
