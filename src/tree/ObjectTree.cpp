@@ -45,10 +45,12 @@ ObjectTree::ObjectTree(db::SqlRunner& runner, const db::Texts& texts, TreeMessag
       messages_(messages),
       ds_(dsObjectTree),
       tree_(complectTree) {
-    ds_.events.afterPost = chain(ds_.events.afterPost, [this] { dsObjectTreeAfterPost(); });
-    ds_.events.beforeDelete =
-        chain(ds_.events.beforeDelete, [this] { dsObjectTreeBeforeDelete(); });
-    ds_.events.afterScroll = chain(ds_.events.afterScroll, [this] { dsObjectTreeAfterScroll(); });
+    previousAfterPost_ = ds_.events.afterPost;
+    previousBeforeDelete_ = ds_.events.beforeDelete;
+    previousAfterScroll_ = ds_.events.afterScroll;
+    ds_.events.afterPost = chain(previousAfterPost_, [this] { dsObjectTreeAfterPost(); });
+    ds_.events.beforeDelete = chain(previousBeforeDelete_, [this] { dsObjectTreeBeforeDelete(); });
+    ds_.events.afterScroll = chain(previousAfterScroll_, [this] { dsObjectTreeAfterScroll(); });
 
     tree_.setDataSet(&ds_);
     tree_.setMessages(&messages_);
@@ -82,9 +84,16 @@ ObjectTree::ObjectTree(db::SqlRunner& runner, const db::Texts& texts, TreeMessag
 }
 
 ObjectTree::~ObjectTree() {
-    ds_.events.afterPost = nullptr;
-    ds_.events.beforeDelete = nullptr;
-    ds_.events.afterScroll = nullptr;
+    ds_.events.afterPost = previousAfterPost_;
+    ds_.events.beforeDelete = previousBeforeDelete_;
+    ds_.events.afterScroll = previousAfterScroll_;
+    if (tree_.DataSet() == &ds_) {
+        tree_.OnBeforeAddNode = nullptr;
+        tree_.OnBeforeDelNode = nullptr;
+        tree_.OnAfterClose = nullptr;
+        tree_.OnChange = nullptr;
+        tree_.setMessages(nullptr);
+    }
 }
 
 void ObjectTree::configureDataset(data::Dataset& dataset, jet::Connection* connection) {

@@ -111,6 +111,10 @@ private:
     TmsDBTreeView& tree_;
     QAction* addNode_;
     QAction* delNode_;
+    // The dataset's handlers as they were before, given back on destruction.
+    std::function<void(data::Dataset&)> previousAfterPost_;
+    std::function<void(data::Dataset&)> previousBeforeDelete_;
+    std::function<void(data::Dataset&)> previousAfterScroll_;
 };
 
 }  // namespace tree

@@ -188,6 +188,23 @@ TEST_F(ObjectTreeTest, ReloadAfterTheFileWasReplacedShowsTheNewTable) {
     EXPECT_EQ(ds->field("ID").asInteger(), tree->nodeAt(1)->ID);
 }
 
+TEST_F(ObjectTreeTest, HandlersTheWindowSetOnTheDatasetStillRun) {
+    handler.reset();
+    int posts = 0;
+    ds->events.afterPost = [&](data::Dataset&) { ++posts; };
+    handler = std::make_unique<tree::ObjectTree>(*runner, texts, messages, *ds, *tree);
+    handler->hooks.currentRole = [this] { return role; };
+    start();
+    node(30)->setText(0, "Навес");
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(pathOf(30), "Навес");
+
+    handler.reset();  // gives the dataset its own handler back
+    ASSERT_TRUE(bool(ds->events.afterPost));
+    ds->events.afterPost(*ds);
+    EXPECT_EQ(posts, 2);
+}
+
 TEST_F(ObjectTreeTest, TheTreesChangeEventReachesTheWindow) {
     int changes = 0;
     handler->hooks.treeChanged = [&] { ++changes; };
