@@ -920,6 +920,9 @@ std::unique_ptr<Dataset> Dataset::clone() const {
 // --- Editing ---------------------------------------------------------------------------
 
 void Dataset::checkBrowseMode() {
+    // Details first: a detail row that cannot be posted keeps the master where it is.
+    const std::vector<Dataset*> details = details_;
+    for (Dataset* d : details) d->checkBrowseMode();
     if (state_ != State::Edit && state_ != State::Insert) return;
     if (modified_) {
         if (!post()) throw Abort();
@@ -1041,7 +1044,7 @@ bool Dataset::cancel() {
 bool Dataset::deleteRecord() {
     requireWritable();
     if (state_ == State::Insert) return cancel();
-    if (state_ == State::Edit) cancel();
+    if (state_ == State::Edit && !cancel()) return false;
     if (order_.empty()) throw Error("Cannot perform this operation on an empty dataset");
     try {
         doBeforeDelete();

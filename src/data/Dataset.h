@@ -51,8 +51,11 @@ struct LocateOptions {
 //   data::Abort; the operation's method then returns false. Exceptions thrown
 //   by after-handlers, and database errors (jet::Error), reach the caller.
 // - Moving the cursor, filtering, sorting or locating while a row is being
-//   edited posts it first (an unchanged row is cancelled instead); closing
-//   drops a pending edit.
+//   edited posts it first (an unchanged row is cancelled instead), and so do
+//   the rows being edited in its details; closing drops a pending edit. When
+//   such a post is refused by a beforePost handler, a move returns false; the
+//   methods without a result (setFilter, setSort, setColumnFilter, requery,
+//   checkBrowseMode) let the data::Abort through.
 // - Qt signals tell bound controls and the item model what changed; between
 //   disableControls() and enableControls() they are held back (and so is the
 //   re-reading of details), and enableControls() sends one reset.

@@ -288,3 +288,26 @@ TEST(ReopenKeepPosition, MemoryTableKeepsRowNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DatasetEdit, MasterMovePostsTheDetailRowFirstAndStopsWhenRefused) {
+    auto master = people();
+    auto detail = people();
+    detail->setMaster(master.get());  // no parameters: the link only carries the moves
+    detail->edit();
+    detail->field("FIO").setAsString("refused");
+    detail->events.beforePost = [](data::Dataset& ds) {
+        if (ds.field("FIO").asText() == "refused") throw data::Abort();
+    };
+    EXPECT_FALSE(master->next());
+    EXPECT_EQ(master->recNo(), 1);
+    EXPECT_EQ(detail->state(), data::State::Edit);
+    detail->field("FIO").setAsString("accepted");
+    EXPECT_TRUE(master->next());
+    EXPECT_EQ(master->recNo(), 2);
+    EXPECT_EQ(detail->state(), data::State::Browse);
+    EXPECT_EQ(detail->field("FIO").asText(), "accepted");
+}
+
+}  // namespace
