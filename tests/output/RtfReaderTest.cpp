@@ -171,6 +171,53 @@ TEST(RtfReader, ColourTableWithoutAutomaticEntryStartsAtZero) {
     EXPECT_EQ(rtftest::formatAt(doc, "d").foreground().color(), QColor(9, 9, 9));
 }
 
+// Damaged files of every kind are read as far as they make sense, never crash
+// and never hang: random pieces of rich text, cut anywhere.
+TEST(RtfReader, SurvivesDamagedFiles) {
+    const char* pieces[] = {"{",
+                            "}",
+                            "\\par ",
+                            "\\b ",
+                            "\\b0 ",
+                            "\\u1044?",
+                            "\\u-5",
+                            "\\uc3 ",
+                            "\\'e9",
+                            "\\'",
+                            "\\'z",
+                            "\\*",
+                            "\\fonttbl",
+                            "\\colortbl;\\red1;",
+                            "\\bin5 ",
+                            "\\bin-3 ",
+                            "\\bin999999 ",
+                            "\\f7 ",
+                            "\\cf99 ",
+                            "\\fs0 ",
+                            "text ",
+                            "\xd0\xaf",
+                            ";",
+                            "\\",
+                            "\\pict ",
+                            "\\cell ",
+                            "\\row ",
+                            "\\line ",
+                            "\\plain "};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 300; ++round) {
+        QByteArray rtf = "{\\rtf1\\ansi ";
+        const int count = int(next() % 60);
+        for (int i = 0; i < count; ++i)
+            rtf += pieces[next() % std::size(pieces)];
+        QTextDocument doc;
+        EXPECT_TRUE(readDocument(rtf.left(qsizetype(next() % (rtf.size() + 1)) + 5), &doc));
+    }
+    QTextDocument deep;
+    EXPECT_TRUE(readDocument("{\\rtf1 " + QByteArray(100000, '{') + "x", &deep));
+    EXPECT_EQ(paragraphs(deep), QStringList{"x"});
+}
+
 TEST(RtfReader, ReplacesWhatTheDocumentHeld) {
     QTextDocument doc;
     doc.setPlainText("old\nlines");

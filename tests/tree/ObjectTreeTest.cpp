@@ -127,6 +127,25 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"the root", 0, 1, {}, {}, {}, {"The root folder cannot be deleted!"}}),
     [](const auto& info) { return std::to_string(info.index); });
 
+TEST_F(ObjectTreeTest, AnOrdinaryUserMayAddRenameAndMoveButNotDelete) {
+    role = 3;
+    start();
+    tree->selectNode(node(20));
+    tree->InsertNode(1);
+    TmsTreeNode* added = tree->selectedNode();
+    ASSERT_NE(added, nullptr);
+    added->setText(0, "Парилка");
+    EXPECT_EQ(pathOf(added->ID), "бани/Парилка");
+    EXPECT_TRUE(tree->dropNode(node(30), node(20)));
+    EXPECT_EQ(pathOf(30), "бани/Гараж");
+
+    tree->selectNode(node(30));
+    tree->DeleteSelectedNode();
+    EXPECT_EQ(messages.texts('E'), QStringList{t("TNS_ACCESS_DEL_OBJECT")});
+    EXPECT_NE(node(30), nullptr);
+    EXPECT_EQ(scalar("select count(*) from ObjectTree where ID = 30;"), 1);
+}
+
 TEST_F(ObjectTreeTest, TheAdministratorMayDelete) {
     role = 1000;
     start();
