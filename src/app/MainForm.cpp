@@ -6,6 +6,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QFontDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include "app/AboutForm.h"
+#include "app/GridLayouts.h"
 #include "app/NotesPanel.h"
 #include "app/ProgramDatabase.h"
 #include "app/Sheets.h"
@@ -82,6 +85,8 @@ TMainForm::TMainForm(const ProgramFiles& files, std::unique_ptr<TextSource> lang
         database_ = makeDatabase(*texts_);
     }
     SectionLastPage.assign(kSectionNodeCount, -1);
+    gridLayouts_ = std::make_unique<GridLayouts>(store_);
+    store_.beforeSave = [this] { gridLayouts_->storeAll(); };
 
     buildActions();
     buildToolBar();
@@ -108,6 +113,10 @@ TMainForm::TMainForm(const ProgramFiles& files, std::unique_ptr<TextSource> lang
     auto* status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar"));
     status->setSizeGripEnabled(true);
+    auto* dbLabel = new QLabel(files_.database(), status);
+    dbLabel->setObjectName(QStringLiteral("labDatabaseFile"));
+    dbLabel->setContentsMargins(6, 0, 6, 0);
+    status->addPermanentWidget(dbLabel);
 
     // Hidden carriers of stored values.
     Label1 = new QLabel(ButtonBoxArea);
@@ -133,10 +142,23 @@ TMainForm::TMainForm(const ProgramFiles& files, std::unique_ptr<TextSource> lang
         return std::make_pair(PasswordDlg->editName()->text(), PasswordDlg->editPassword()->text());
     };
 
-    resize(1360, 860);
+    resize(1440, 900);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(std::min(1440, area.width() - 40), std::min(900, area.height() - 40));
+        move(area.center() - rect().center());
+    }
+    // Until the layout file says otherwise: the object tree on top, the sections
+    // below it at their natural height, then the grouping tree and the notes.
+    LeftSplitter->setSizes({300, 250, 120, 150});
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // A window destroyed without a close still leaves its layout behind (once).
+    if (started_ && !layoutWritten_) {
+        store_.save(files_.layoutFile());
+    }
+}
 
 void TMainForm::buildActions() {
     auto add = [this](const char* name, const char* key, QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
@@ -181,7 +203,7 @@ void TMainForm::buildActions() {
         LayoutLeftColumn();
     });
     // The calculator of the button column comes with its own issue.
-    QAction* calc = add("ToggleCalc", "TNS_SHOWCALC");
+    QAction* calc = add("ToggleCalc", "TNS_SHOWCALC", QStyle::SP_DesktopIcon);
     calc->setCheckable(true);
     calc->setEnabled(false);
     add("OpenPropForm", "TNS_TABLE_PROPERTIES")->setEnabled(false);
@@ -335,7 +357,7 @@ void TMainForm::buildLeftColumn() {
     const QStyle::StandardPixmap icons[kSectionNodeCount] = {
         QStyle::SP_DirHomeIcon,      QStyle::SP_DriveHDIcon,     QStyle::SP_DirLinkIcon,
         QStyle::SP_FileDialogListView, QStyle::SP_ComputerIcon,  QStyle::SP_DialogYesButton,
-        QStyle::SP_MessageBoxWarning, QStyle::SP_FileDialogContentsView, QStyle::SP_VistaShield,
+        QStyle::SP_MessageBoxWarning, QStyle::SP_FileDialogContentsView, QStyle::SP_DialogResetButton,
         QStyle::SP_DialogHelpButton};
     for (int i = 0; i < kSectionNodeCount; ++i) {
         auto* item = new QTreeWidgetItem(TreeViewTab);
@@ -375,7 +397,7 @@ void TMainForm::buildLeftColumn() {
 void TMainForm::buildFormPanel() {
     FormPanel = new QTabWidget(this);
     FormPanel->setObjectName(QStringLiteral("FormPanel"));
-    FormPanel->setDocumentMode(true);
+    FormPanel->setDocumentMode(false);
     FormPanel->setUsesScrollButtons(true);
     FormPanel->tabBar()->setExpanding(false);
     for (const SheetInfo& s : sheetTable()) {

@@ -33,6 +33,7 @@ class TPasswordDlg;
 
 namespace app {
 
+class GridLayouts;
 class TAboutForm;
 class NotesPanel;
 class ProgramDatabase;
@@ -73,6 +74,8 @@ public:
     Texts& texts() { return *texts_; }
     const Messages& messages() const { return *messages_; }
     LayoutStore& layoutStore() { return store_; }
+    // Where the sheets register their grids so that column layouts are kept.
+    GridLayouts& gridLayouts() { return *gridLayouts_; }
     SkinManager& skins() { return skins_; }
     const ProgramFiles& files() const { return files_; }
     ProgramDatabase* database() const { return database_.get(); }
@@ -92,6 +95,8 @@ public:
     // --- layout
     void LayoutButtons();
     void LayoutLeftColumn();
+    // The View menu's toggles show checked while their panel is visible.
+    void updateToggleChecks();
 
     // --- commands
     void Backup();
@@ -195,6 +200,7 @@ private:
     std::unique_ptr<Messages> messages_;
     std::unique_ptr<ProgramDatabase> database_;
     LayoutStore store_;
+    std::unique_ptr<GridLayouts> gridLayouts_;
     SkinManager skins_;
     QActionGroup* skinGroup_ = nullptr;
     std::vector<QWidget*> sheets_;

@@ -321,6 +321,10 @@ void TMainForm::LayoutLeftColumn() {
         used += h;
     }
     LeftSplitter->setSizes(sizes);
+    updateToggleChecks();
+}
+
+void TMainForm::updateToggleChecks() {
     actions.at(QStringLiteral("ToggleTreeViewTab"))->setChecked(!PanelTreeViewTab->isHidden());
     actions.at(QStringLiteral("ToggleGroupBox"))->setChecked(!PanelGroupTree->isHidden());
     actions.at(QStringLiteral("ToggleBrowser"))->setChecked(!PanelBrowser->isHidden());
@@ -372,11 +376,11 @@ void TMainForm::placeCurtain() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == FormPanel && e->type() == QEvent::Resize && !Shirma->isHidden()) {
+    if (watched == FormPanel && e->type() == QEvent::Resize && Shirma && !Shirma->isHidden()) {
         const int top = FormPanel->tabBar()->height();
         Shirma->setGeometry(0, top, FormPanel->width(), FormPanel->height() - top);
     }
-    if (watched == ButtonBox->viewport() && e->type() == QEvent::Resize) {
+    if (ButtonBox && watched == ButtonBox->viewport() && e->type() == QEvent::Resize) {
         ButtonsLaidOut = false;
         scheduleIdle();
     }

@@ -1,4 +1,6 @@
 // Start-up, show, first paint, login, backup and restore, and closing of the main window.
+#include <numeric>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -20,6 +22,7 @@
 
 #include "app/AboutForm.h"
 #include "app/DatabaseCopy.h"
+#include "app/GridLayouts.h"
 #include "app/MainForm.h"
 #include "app/NotesPanel.h"
 #include "app/ProgramDatabase.h"
@@ -329,6 +332,14 @@ bool TMainForm::startUp() {
     LayoutButtons();
     // 16, 17. section nodes and their View menu items
     buildSectionActions();
+    // The section tree gets the height of its ten nodes until the layout file says otherwise.
+    {
+        const int rows = TreeViewTab->topLevelItemCount();
+        const int need = rows * std::max(TreeViewTab->sizeHintForRow(0), 20) + 2 * TreeViewTab->frameWidth() + 6;
+        QList<int> sizes = LeftSplitter->sizes();
+        const int total = std::max(std::accumulate(sizes.begin(), sizes.end(), 0), 700);
+        LeftSplitter->setSizes({total - need - 260, need, 110, 150});
+    }
     // 18. the first section
     TreeViewTab->setCurrentItem(TreeViewTab->topLevelItem(0));
     ShowSection(texts_->text(QStringLiteral("TNS_WORKS")));
@@ -367,7 +378,10 @@ bool TMainForm::startUp() {
 }
 
 void TMainForm::loadLayout() {
-    store_.load(files_.layoutFile());
+    if (store_.load(files_.layoutFile())) {
+        gridLayouts_->restoreAll();
+    }
+    updateToggleChecks();
     readRates();
     LayoutButtons();
 }
@@ -412,7 +426,10 @@ void TMainForm::paintEvent(QPaintEvent* e) {
     if (!started_ || firstPaintDone_) {
         return;
     }
-    store_.load(files_.layoutFile());
+    if (store_.load(files_.layoutFile())) {
+        gridLayouts_->restoreAll();
+    }
+    updateToggleChecks();
     readRates();
     if (!skins_.changing()) {
         applyStoredSkin();

@@ -73,7 +73,7 @@ BoxAnswer RecordingSink::show(BoxKind kind, const QString& title, const QString&
         return BoxAnswer::Ok;
     }
     if (answers.empty()) {
-        return BoxAnswer::Yes;
+        return BoxAnswer::No;
     }
     const BoxAnswer a = answers.front();
     answers.erase(answers.begin());

@@ -22,7 +22,7 @@ public:
 };
 
 // A sink that records every box instead of showing it and answers from a script
-// (Yes for questions when the script is empty).
+// (No for questions when the script is empty).
 class RecordingSink : public MessageSink {
 public:
     struct Box {

@@ -51,7 +51,7 @@ TEST(Backup, BackupThenRestoreIsByteEqualAndReopensTheDatabase) {
     EXPECT_EQ(form->SaveDialogBackupFileName, folder.path("Marvolin3_backup.mdb"));
 
     // Work goes on after the backup ...
-    db->connection()->execute("insert into ObjectTree (Title, IParent) values (\"Дача Сидорова\", 1);");
+    db->connection()->execute("insert into ObjectTree (Title, OwnerID) values (\"Дача Сидорова\", 1);");
     EXPECT_EQ(objectCount(*form), objects + 1);
 
     // ... and the restore brings the backup back as it was.

@@ -6,6 +6,9 @@
 #include <QTest>
 
 #include "ProgramFolder.h"
+#include "app/GridLayouts.h"
+#include "browse/GridColumn.h"
+#include "browse/ZarnDBGrid.h"
 
 TEST(Layout, KeptAcrossARestart) {
     ProgramFolder folder;
@@ -72,4 +75,35 @@ TEST(Layout, DamagedFileAndUnknownSkinFallBackToDefaults) {
     EXPECT_DOUBLE_EQ(again->RateUSD, 27.4);
     EXPECT_EQ(again->skins().current(), "Office2003");
     again->close();
+}
+
+TEST(Layout, RegisteredGridsKeepTheirColumns) {
+    ProgramFolder folder;
+    BoxRecorder boxes;
+    const QString path = "FormPanel.TabSheetPay.PanelGridPay.GridPay";
+    {
+        auto form = folder.makeForm();
+        ASSERT_TRUE(form->startUp());
+        auto* grid = new browse::TZarnDBGrid(form->sheet("TabSheetPay"));
+        grid->addColumn("FIO", "ФИО", 120);
+        grid->addColumn("Summa", "Сумма", 80);
+        form->gridLayouts().registerGrid(grid, path, browse::LayoutAll);
+        grid->column(0)->setWidth(222);
+        grid->setFrozenCols(1);
+        form->close();
+    }
+    EXPECT_NE(folder.read("Marvolin3.ini").indexOf(path.toUtf8() + ".<P>.FrozenCols=1"), -1);
+    {
+        auto form = folder.makeForm();
+        ASSERT_TRUE(form->startUp());
+        auto* grid = new browse::TZarnDBGrid(form->sheet("TabSheetPay"));
+        grid->addColumn("FIO", "ФИО", 120);
+        grid->addColumn("Summa", "Сумма", 80);
+        form->show();
+        QTest::qWait(20);
+        form->gridLayouts().registerGrid(grid, path, browse::LayoutAll);
+        EXPECT_EQ(grid->column(0)->width(), 222);
+        EXPECT_EQ(grid->frozenCols(), 1);
+        form->close();
+    }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 
 #include "ProgramFolder.h"
@@ -22,6 +24,7 @@ struct SecuredFolder {
         BoxRecorder boxes;
         auto form = folder.makeForm();
         EXPECT_TRUE(form->startUp());
+        EXPECT_TRUE(form->Login());  // no administrator yet: every right
         auto* db = dynamic_cast<app::JetDatabase*>(form->database());
         jet::Connection& c = *db->connection();
         c.execute("insert into Roles (Name_Role) values (\"Мастера\");");
@@ -121,7 +124,9 @@ TEST(Login, SecurityApplyStoresAndRemovesTheAdministrator) {
     BoxRecorder boxes;
     auto form = folder.makeForm();
     ASSERT_TRUE(form->startUp());
+    ASSERT_TRUE(form->Login());
     form->ShowSection("Доступ");
+    EXPECT_EQ(form->AccessCode, "READ");
     ASSERT_EQ(form->activePage(), form->pageIndexOf("TabSheetSecurity"));
     EXPECT_FALSE(form->buttons.at("btnSecurityApply")->isHidden());
     form->editSecurityLogin->setText("Прораб");

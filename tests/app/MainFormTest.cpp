@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -11,6 +13,7 @@
 
 #include "ProgramFolder.h"
 #include "app/AboutForm.h"
+#include "app/NotesPanel.h"
 #include "app/Sheets.h"
 
 using app::BoxKind;
@@ -132,8 +135,8 @@ TEST(MainForm, ASectionReturnsToTheSheetShownLastByItsTab) {
 }
 
 TEST(MainForm, SheetsActivateAndDeactivateInOrderAndSetTheirButtons) {
+    std::vector<std::string> log;  // outlives the window, whose close hides its sheet
     Started s;
-    std::vector<std::string> log;
     for (const char* n : {"TabSheetWork", "TabSheetPivotWork", "TabSheetSupply"}) {
         s.form->setSheetActivator(n, [&log, n](bool on) { log.push_back(std::string(on ? "+" : "-") + n); });
     }
@@ -149,7 +152,10 @@ TEST(MainForm, SheetsActivateAndDeactivateInOrderAndSetTheirButtons) {
     EXPECT_TRUE(hidden("btnFirst"));
     EXPECT_TRUE(hidden("btnInsert"));
     EXPECT_FALSE(hidden("btnSecurityApply"));
-    s.form->ShowSection("Работы");
+    s.form->ShowSection("Работы");  // back on the sheet last shown there: the works pivot
+    EXPECT_EQ(s.form->activePage(), s.form->pageIndexOf("TabSheetPivotWork"));
+    EXPECT_TRUE(hidden("btnPersonWork"));
+    s.form->FormPanel->setCurrentIndex(s.form->pageIndexOf("TabSheetWork"));
     EXPECT_FALSE(hidden("btnPersonWork"));
     EXPECT_TRUE(hidden("btnSecurityApply"));
 }
@@ -158,8 +164,9 @@ TEST(MainForm, MenusCarryEveryItemAndUnbuiltOnesAreDisabled) {
     Started s;
     QMenu* view = s.form->ViewMenu;
     const QList<QAction*> items = view->actions();
-    // Four toggles, a separator, then the seven section items and a separator.
-    ASSERT_GE(items.size(), 17);
+    // Four toggles, a separator, the seven section items and a separator, table
+    // properties, a separator and find.
+    ASSERT_EQ(items.size(), 16);
     EXPECT_TRUE(items[4]->isSeparator());
     const QStringList sections = {"Работы", "Материалы", "Персонал", "Экспликация",
                                   "Инструмент", "Финансы", "Дефекты"};

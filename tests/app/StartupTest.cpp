@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTextEdit>
 
 #include "ProgramFolder.h"
 #include "app/JetDatabase.h"
+#include "app/NotesPanel.h"
 #include "jet/Connection.h"
 
 using app::BoxKind;

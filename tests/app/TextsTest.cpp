@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/NumericLocale.h"
 #include "app/ProgramFiles.h"
 #include "app/Texts.h"
 
@@ -89,4 +90,26 @@ TEST(ProgramFiles, NamesBesideTheProgram) {
     EXPECT_EQ(f.defaultBackupName(), "Marvolin3_backup.mdb");
     EXPECT_EQ(app::backupNameFor("base.v2.mdb"), "base_backup.v2.mdb");
     EXPECT_EQ(app::backupNameFor("base"), "base_backup");
+}
+
+TEST(NumericLocale, CommaBecomesPointForTheRunAndComesBack) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    ASSERT_EQ(QLocale().decimalPoint(), ",");
+    {
+        app::NumericLocaleGuard guard;
+        EXPECT_TRUE(guard.switched());
+        EXPECT_EQ(QLocale().decimalPoint(), ".");
+        bool ok = false;
+        EXPECT_DOUBLE_EQ(QLocale().toDouble("27.4", &ok), 27.4);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), "1234.50");
+    }
+    EXPECT_EQ(QLocale().decimalPoint(), ",");
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        app::NumericLocaleGuard guard;
+        EXPECT_FALSE(guard.switched());
+    }
+    QLocale::setDefault(saved);
 }
