@@ -91,6 +91,7 @@ const TextCase kTextCases[] = {
     {"a file cut short keeps what was read",
      "{\\rtf1\\ansi Start\\par{\\b half",
      {"Start", "half"}},
+    {"hidden text is not shown", "{\\rtf1\\ansi a{\\v secret}b\\v c\\v0 d\\par}", {"abd"}},
     {"empty paragraphs survive", "{\\rtf1\\ansi a\\par\\par b\\par}", {"a", "", "b"}},
     {"raw 8-bit bytes are read in the code page",
      "{\\rtf1\\ansi\\ansicpg1251 \xcc\xe8\xf0\\par}",

@@ -23,6 +23,7 @@ struct CharState {
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    bool hidden = false;  // \v: text not shown
     int halfPoints = 24;
     int font = -1;  // -1: the document's default font
     int color = 0;
@@ -363,6 +364,8 @@ private:
             ch.bold = on;
         } else if (w == "i") {
             ch.italic = on;
+        } else if (w == "v") {
+            ch.hidden = on;
         } else if (w == "strike" || w == "striked") {
             ch.strike = on;
         } else if (w == "ulnone") {
@@ -444,6 +447,8 @@ private:
             --skipChars_;
             return;
         }
+        if (state_.chars.hidden)
+            return;
         beginContent();
         for (; cellsPending_ > 0; --cellsPending_)
             appendToRun(QChar(u'\t'));
