@@ -162,6 +162,7 @@ struct Statement::Impl {
     sqlite3_stmt* stmt = nullptr;
     std::vector<Column> columns;
     bool multi = false;
+    bool done = false;  // stepped to the end: next() stays false until reset()
 
     ~Impl() { sqlite3_finalize(stmt); }
 
@@ -217,6 +218,9 @@ const std::vector<std::string>& Statement::parameterNames() const { return impl_
 void Statement::bind(std::string_view name, const Value& v) {
     if (!name.empty() && name[0] == ':') name.remove_prefix(1);
     if (impl_->multi || !impl_->stmt) return;
+    // new values take effect from the next run
+    sqlite3_reset(impl_->stmt);
+    impl_->done = false;
     const std::string* canonical = nullptr;
     for (const auto& p : impl_->t->parameters)
         if (sql::iequals(p, name)) canonical = &p;
@@ -260,9 +264,11 @@ void Statement::clearBindings() {
 
 bool Statement::next() {
     impl_->check();
+    if (impl_->done) return false;
     int rc = sqlite3_step(impl_->stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
+        impl_->done = true;
         if (impl_->t->changesSchema) impl_->conn->schemaChanged();
         return false;
     }
@@ -339,6 +345,7 @@ Value Statement::value(int index) const {
 std::int64_t Statement::execute() {
     if (impl_->multi) return impl_->conn->runAll(*impl_->t, impl_->jet);
     sqlite3_reset(impl_->stmt);
+    impl_->done = false;
     int rc;
     while ((rc = sqlite3_step(impl_->stmt)) == SQLITE_ROW) {
     }
@@ -355,6 +362,7 @@ std::int64_t Statement::execute() {
 
 void Statement::reset() {
     if (impl_->stmt) sqlite3_reset(impl_->stmt);
+    impl_->done = false;
 }
 
 // ---------------------------------------------------------------- result

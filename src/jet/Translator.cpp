@@ -237,7 +237,7 @@ OutCols Emitter::select(const Select& s, Scope* parent, std::string& out) {
             std::string ignored;
             for (const auto& r : s.cores[0].from) tableRef(*r, sc, ignored, nullptr);
             for (auto& src : sc.sources)
-                if (src.cols) src.qualify = true;
+                if (src.cols && !src.emit.empty()) src.qualify = true;
             for (size_t i = 0; i < s.orderBy.size(); ++i) {
                 if (i) out += ", ";
                 const Expr& e = *s.orderBy[i].expr;

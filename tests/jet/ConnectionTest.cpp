@@ -64,6 +64,11 @@ TEST(JetConnection, NamedParametersBindByNameAnyCaseAndRepeat) {
         EXPECT_EQ(st.value(2), Value::boolean(true));
     }
     EXPECT_EQ(rows, 2);
+    EXPECT_FALSE(st.next());  // stays at the end
+    st.reset();
+    EXPECT_TRUE(st.next());
+    st.bind("id_object", Value::integer(8));  // rebinding starts a new run
+    EXPECT_FALSE(st.next());
     EXPECT_EQ(c->scalar("select count(*) from T where IObject = :x", {{"x", Value::integer(8)}}).toInt(), 0);
     EXPECT_TRUE(c->scalar("select Name from T where 1 = 0").isNull());
 }

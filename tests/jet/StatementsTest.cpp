@@ -138,6 +138,10 @@ const Case kSelects[] = {
     {"DateMinusDate", "select EndDate - BeginDate from Works where ID_Work = 1", "10"},
     {"ModIntDivPower", "select 7 mod 3, 7 \\ 2, 2 ^ 10, 7 / 2, -2 ^ 2 from [Currency] where ID_Currency = 1",
      "1|3|1024|3.5|-4"},
+    {"OrderByAliasAndSourceColumn",
+     "select Summa * -1 as Neg, ID_Post from Posts where Summa > 0 order by Neg, ID_Post", "-11|1\n-7.5|3\n-0.02|2"},
+    {"OrderByOverUnaliasedDerivedTable", "select N from (select Name_Post as N, ID_Post from Posts) order by ID_Post desc",
+     "Orphan\nPaint\nкладка\nКладка"},
     {"NotAndOr", "select count(*) from Posts where not (Active and Commited) or ICurrency = 3", "3"},
 };
 INSTANTIATE_TEST_SUITE_P(Select, JetStatements, ::testing::ValuesIn(kSelects),
