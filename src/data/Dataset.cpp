@@ -892,6 +892,13 @@ bool Dataset::locate(std::string_view field, const jet::Value& value, LocateOpti
     return locate(field, std::vector<jet::Value>{value}, options);
 }
 
+bool Dataset::locate(std::string_view fields, const QVariantList& values, LocateOptions options) {
+    std::vector<jet::Value> v;
+    v.reserve(static_cast<std::size_t>(values.size()));
+    for (const QVariant& q : values) v.push_back(variantValue(q));
+    return locate(fields, v, options);
+}
+
 // --- Clone ------------------------------------------------------------------------------
 
 std::unique_ptr<Dataset> Dataset::clone() const {

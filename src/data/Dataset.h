@@ -147,6 +147,8 @@ public:
     bool locate(std::string_view fields, const std::vector<jet::Value>& values,
                 LocateOptions options = {});
     bool locate(std::string_view field, const jet::Value& value, LocateOptions options = {});
+    // The same with Qt values (an invalid QVariant is null), as the window keeps them.
+    bool locate(std::string_view fields, const QVariantList& values, LocateOptions options = {});
 
     // --- Filter and sort ---------------------------------------------------------
     // Dataset filter such as "Type = 0 AND State = 1": comparisons of a field

@@ -71,7 +71,9 @@ TEST(DatasetLocate, TwoFieldsAndStayingPut) {
     EXPECT_EQ(t->recNo(), 2);
     EXPECT_TRUE(t->locate("N", T("3")));
     EXPECT_EQ(t->recNo(), 3);
-    EXPECT_THROW(t->locate("FIO;N", {T("Ivanov")}), data::Error);
+    EXPECT_TRUE(t->locate("FIO;N", QVariantList{QStringLiteral("Petrov"), 2}));
+    EXPECT_EQ(t->recNo(), 2);
+    EXPECT_THROW(t->locate("FIO;N", std::vector<jet::Value>{T("Ivanov")}), data::Error);
     EXPECT_THROW(t->locate("Nope", I(1)), data::Error);
 }
 
