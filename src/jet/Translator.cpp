@@ -1227,26 +1227,23 @@ void StatementTranslator::insert(const Statement& s) {
     std::string out = "INSERT INTO " + quoteName(table);
     Scope sc;
     if (s.select) {
-        const SelectCore& c0 = s.select->cores[0];
-        if (names.empty()) {
+        std::string sel;
+        OutCols oc = em_.select(*s.select, nullptr, sel);
+        if (names.empty() && oc.known) {
             // Jet matches an insert-select without a column list by the names of the select
-            bool byName = true;
-            std::vector<std::string> sel;
-            for (const auto& it : c0.items) {
-                if (it.expr->kind == ExprKind::Star) {
-                    byName = false;
+            // ("select ... as Col", "select *"); names that do not all fit fall back to order
+            std::vector<std::string> byName;
+            for (const auto& c : oc.cols) {
+                const Column* t = findColumn(cols, c.name);
+                bool repeated = false;
+                for (const auto& n : byName) repeated = repeated || iequals(n, c.name);
+                if (!t || repeated) {
+                    byName.clear();
                     break;
                 }
-                std::string n = !it.alias.empty() ? it.alias
-                                : it.expr->kind == ExprKind::Column ? it.expr->text
-                                                                    : std::string();
-                if (n.empty() || !findColumn(cols, n)) {
-                    byName = false;
-                    break;
-                }
-                sel.push_back(findColumn(cols, n)->name);
+                byName.push_back(t->name);
             }
-            if (byName) names = std::move(sel);
+            names = std::move(byName);
         }
         std::vector<const Column*> targets;
         for (const auto& n : names) {
@@ -1260,8 +1257,6 @@ void StatementTranslator::insert(const Statement& s) {
             out += ")";
         }
         out += " ";
-        std::string sel;
-        OutCols oc = em_.select(*s.select, nullptr, sel);
         if (!targets.empty() && oc.known && oc.cols.size() != targets.size())
             fail(Error::Kind::Engine, "The number of selected columns does not match the insert columns", 0);
         if (!targets.empty() && s.select->cores.size() == 1 && oc.known) {

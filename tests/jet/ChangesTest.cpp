@@ -79,6 +79,10 @@ const Case kCases[] = {
      "INSERT INTO Oper SELECT \"READ\" AS CodeOper, Targets.CodeTarget AS CodeTarget, Roles.ID_Role AS IRole FROM "
      "Targets, Roles WHERE Roles.ID_Role not in (select IRole from Oper group by IRole);",
      2, "select IRole, CodeOper, CodeTarget from Oper order by ID_Oper", "1|RAED|10\n2|READ|10\n2|READ|20"},
+    {"InsertSelectStarMatchesByName",
+     "insert into Targets select * from (select 30 as CodeTarget, \"Tabel\" as Name_Target from Roles where "
+     "ID_Role = 1)",
+     1, "select Name_Target, CodeTarget from Targets where ID_Target = 3", "Tabel|30"},
     {"InsertSelectWithTableAlias",
      "insert into Posts (Name_Post,Summa,ICurrency,NDate) select Name_Post,Summa,ICurrency,Date() from Posts as "
      "Posts2 where Posts2.ID_Post = 2;",

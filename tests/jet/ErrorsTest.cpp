@@ -187,5 +187,32 @@ TEST(JetRobustness, MutatedStatementsOnlyRaiseJetErrors) {
     EXPECT_EQ(c->scalar("select count(*) from Posts").toInt(), 0);
 }
 
+// Random texts over the characters Jet SQL is made of, Cyrillic and broken UTF-8 included.
+TEST(JetRobustness, RandomTextsOnlyRaiseJetErrors) {
+    auto c = Connection::open(":memory:", Connection::OpenMode::ReadWriteCreate);
+    c->execute("create table T ( ID counter, Name text(10), D datetime )");
+    const std::vector<std::string> pieces = {
+        "select ", "from ", "T ", "where ", "(", ")", "[", "]", "\"", "'", "#", ":", ",", ".", "*", "-", "+",
+        "&", "=", "<", ">", "1", "2.5", "Name ", "D ", "iif(", "like ", "and ", "not ", "null ", "\xD0\x9A",
+        "\xD0", "\xFF", " ", "union ", "all ", "insert ", "into ", "values ", "update ", "set ", "delete ",
+        "create ", "table ", "view ", "as ", "drop ", "execute ", "#1/2/2026#", "top ", "order by ", "group by "};
+    std::mt19937 rng(4242);
+    int failures = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::string stmt;
+        const int n = 1 + int(rng() % 20);
+        for (int k = 0; k < n; ++k) stmt += pieces[rng() % pieces.size()];
+        try {
+            c->query(stmt);
+        } catch (const Error&) {
+            ++failures;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not a jet::Error: " << e.what() << "\n" << stmt;
+        }
+    }
+    EXPECT_GT(failures, 1500);
+    EXPECT_EQ(c->scalar("select count(*) from T").toInt(), 0);
+}
+
 }  // namespace
 }  // namespace jet

@@ -70,12 +70,14 @@ inline std::string deviceViewText(const std::string& znum, const std::string& an
 inline std::string joinDays(const std::string& pattern, const std::string& placeholder) {
     std::string out;
     for (int d = 1; d <= 31; ++d) {
-        std::string item = pattern;
-        for (size_t p = item.find(placeholder); p != std::string::npos;
-             p = item.find(placeholder, p + std::to_string(d).size()))
-            item.replace(p, placeholder.size(), std::to_string(d));
         if (d > 1) out += ", ";
-        out += item;
+        size_t from = 0;
+        for (size_t p = pattern.find(placeholder); p != std::string::npos; p = pattern.find(placeholder, from)) {
+            out.append(pattern, from, p - from);
+            out += std::to_string(d);
+            from = p + placeholder.size();
+        }
+        out.append(pattern, from, std::string::npos);
     }
     return out;
 }
