@@ -17,13 +17,25 @@ bool TmsTreeNode::contains(const QTreeWidgetItem* other) const {
     return false;
 }
 
+namespace {
+
+// A title as it is compared: case folded, and "ё" taken as "е" so that it
+// stands in its place of the alphabet rather than after "я".
+QString sortKey(const QString& title) {
+    QString key = title.toCaseFolded();
+    key.replace(QChar(0x0451), QChar(0x0435));
+    return key;
+}
+
+}  // namespace
+
 bool TmsTreeNode::lessThan(std::int32_t typeA, const QString& titleA, std::int32_t typeB,
                            const QString& titleB) {
     if (typeA != typeB)
         return typeA < typeB;
-    const int byCase = QString::compare(titleA, titleB, Qt::CaseInsensitive);
-    if (byCase != 0)
-        return byCase < 0;
+    const int byKey = QString::compare(sortKey(titleA), sortKey(titleB), Qt::CaseSensitive);
+    if (byKey != 0)
+        return byKey < 0;
     return QString::compare(titleA, titleB, Qt::CaseSensitive) < 0;  // a stable tie-break
 }
 

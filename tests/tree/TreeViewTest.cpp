@@ -296,3 +296,36 @@ TEST(TreeViewAlone, ForgetsADestroyedDataset) {
 }
 
 }  // namespace
+
+namespace {
+
+struct OrderCase {
+    int typeA;
+    const char* a;
+    int typeB;
+    const char* b;
+    bool less;
+};
+
+TEST(TreeOrder, FoldersFirstThenTitlesWithoutRegardToCase) {
+    const OrderCase cases[] = {
+        {0, "Я", 1, "А", true},  // a folder before any object
+        {1, "А", 0, "Я", false},
+        {1, "баня", 1, "Дом", true},  // case does not count
+        {1, "Дом", 1, "баня", false},
+        {1, "дом 2", 1, "Дом 10", false},  // plain text order, not numeric
+        {1, "Ёлки", 1, "Жилой", true},     // Ё stands with Е, before Ж
+        {1, "ёж", 1, "Яма", true},
+        {1, "Ель", 1, "Ёлка", false},  // "ел" < "ель"
+        {0, "a", 0, "A", false},       // equal but for case: a stable, fixed order
+        {0, "A", 0, "a", true},
+    };
+    for (const OrderCase& c : cases) {
+        EXPECT_EQ(tree::TmsTreeNode::lessThan(c.typeA, QString::fromUtf8(c.a), c.typeB,
+                                              QString::fromUtf8(c.b)),
+                  c.less)
+            << c.a << " < " << c.b;
+    }
+}
+
+}  // namespace
