@@ -316,7 +316,7 @@ TEST(TreeOrder, FoldersFirstThenTitlesWithoutRegardToCase) {
         {1, "дом 2", 1, "Дом 10", false},  // plain text order, not numeric
         {1, "Ёлки", 1, "Жилой", true},     // Ё stands with Е, before Ж
         {1, "ёж", 1, "Яма", true},
-        {1, "Ель", 1, "Ёлка", false},  // "ел" < "ель"
+        {1, "Ель", 1, "Ёлка", false},  // sorts as "елка", before "ель"
         {0, "a", 0, "A", false},       // equal but for case: a stable, fixed order
         {0, "A", 0, "a", true},
     };
