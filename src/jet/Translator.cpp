@@ -313,6 +313,7 @@ OutCols Emitter::core(const SelectCore& c, Scope* parent, std::string& out, bool
             out += " AS " + quoteName(name);
         }
         if (e.kind != ExprKind::Column) t.table.clear();
+        if (t.type == ColumnType::Text && t.size == 0) t.size = 255;  // a computed text, as Jet sizes it
         t.name = name;
         t.primaryKey = false;
         t.autoIncrement = t.autoIncrement && e.kind == ExprKind::Column;

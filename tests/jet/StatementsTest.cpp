@@ -163,7 +163,7 @@ TEST(JetResultColumns, DeclaredTypesWidthsAndScalesReachTheResult) {
     } expected[] = {
         {"Name_Post", ColumnType::Text, 250, 0}, {"Amount", ColumnType::Decimal, 0, 2},
         {"Cost", ColumnType::Decimal, 0, 6},     {"NDate", ColumnType::DateTime, 0, 0},
-        {"Active", ColumnType::Text, 0, 0},      {"Commited", ColumnType::Bool, 0, 0},
+        {"Active", ColumnType::Text, 255, 0},    {"Commited", ColumnType::Bool, 0, 0},
         {"ID_Post", ColumnType::Counter, 0, 0},  {"Name_Currency", ColumnType::Text, 25, 0},
     };
     for (size_t i = 0; i < r.columns.size(); ++i) {

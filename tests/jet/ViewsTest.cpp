@@ -178,6 +178,25 @@ TEST_F(JetViews, ViewColumnsKeepTheirTypes) {
     EXPECT_EQ(p.rows[0][0].type(), Value::Type::Double);
 }
 
+TEST(JetViewsDevices, RightJoinsNestedInParenthesesKeepEveryUseRow) {
+    auto c = Connection::open(":memory:", Connection::OpenMode::ReadWriteCreate);
+    test::createSchema(*c);
+    test::runAll(*c, kData);
+    test::runAll(*c, {
+        "insert into Posts (ID_Post, Name_Post, Summa, ICurrency, NDate, Active) values (12, \"Аренда\", 30, 2, "
+        "#2/1/2026#, true)",
+        "insert into DeviceObject (IObject, IDevice, IPost, IPerson, Period, Amort) values (2, 1, 12, 1, 3, 12.5)",
+        "insert into DeviceObject (IObject, IDevice) values (2, 99)",  // a use of a vanished device, no posting
+    });
+    EXPECT_EQ(render(c->query("select Device, Name_Post, FIO, Title, Amort, Summa from DeviceObjectView order by "
+                              "ID_DeviceObject")),
+              "Дрель ,GSB ,инв.№A-7|Аренда|Петров|Объекты\\Дом|12.5|30\n~|~|~|Объекты\\Дом|~|~");
+    EXPECT_EQ(render(c->query("select Name_Post, Cost, Category from DeviceCost")), "Аренда|~|Прибор");
+    EXPECT_EQ(render(c->query("select Category, Summa from PersonPost where Category = \"Приборы\"")), "Приборы|-30");
+    EXPECT_EQ(render(c->query("select Name_Post, SummaDoll from PivotView where TableName = \"DeviceView\"")),
+              "Дрель ,GSB ,инв.№A-7|30");
+}
+
 TEST(JetProcedures, ExecuteRunsTheKeptStatementWithOrWithoutSemicolon) {
     auto c = Connection::open(":memory:", Connection::OpenMode::ReadWriteCreate);
     test::createSchema(*c);
