@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "jet/Value.h"
@@ -20,7 +21,8 @@ private:
     std::weak_ptr<const void> store_;  // the row store the bookmark was taken in
     int rowId_ = -1;                   // the row's number in that store
     int position_ = -1;                // where the row stood (0-based), a search hint
-    std::vector<jet::Value> key_;      // the row's key values
+    std::vector<std::string> keyNames_;  // the fields that identify the row
+    std::vector<jet::Value> key_;        // their values
 };
 
 }  // namespace data

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "data/Compare.h"
 #include "data/Filter.h"
@@ -474,15 +475,7 @@ void Dataset::requery() {
     int found = -1;
     if (!mark.isNull()) {
         // The same row by its key, else the same row number.
-        const std::vector<int> keys = keyFieldIndexes();
-        if (!mark.key_.empty() && mark.key_.size() == keys.size()) {
-            for (std::size_t r = 0; r < order_.size() && found < 0; ++r) {
-                bool all = true;
-                for (std::size_t k = 0; k < keys.size() && all; ++k)
-                    all = Probe(mark.key_[k]).matches(store_->cell(order_[r], keys[k]), {});
-                if (all) found = static_cast<int>(r);
-            }
-        }
+        found = findByKey(mark);
     }
     if (found < 0) found = std::min(std::max(oldPos, 0), static_cast<int>(order_.size()) - 1);
     pos_ = found;
@@ -527,6 +520,7 @@ void Dataset::rebuildFilter() {
 }
 
 void Dataset::applyOrder(int keepRowId) {
+    keyCacheValid_ = false;
     order_.clear();
     if (!store_) {
         pos_ = -1;
@@ -765,34 +759,83 @@ bool Dataset::setCurrentRow(int row) {
 
 // --- Bookmarks and locate ------------------------------------------------------------
 
-void Dataset::setKeyFields(std::string fields) { keyFields_ = std::move(fields); }
+void Dataset::setKeyFields(std::string fields) {
+    keyFields_ = std::move(fields);
+    keyCacheValid_ = false;
+}
 
 std::vector<int> Dataset::keyFieldIndexes() const {
+    if (keyCacheValid_) return keyCache_;
     std::vector<int> out;
     if (!keyFields_.empty()) {
         for (const std::string& n : splitNames(keyFields_, ';')) {
             int i = fieldIndex(n);
             if (i >= 0) out.push_back(i);
         }
-        if (!out.empty()) return out;
     }
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i].key) out.push_back(static_cast<int>(i));
-    if (!out.empty()) return out;
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const std::string& n = fields_[i].name;
-        if (iequals(n, "id") || (n.size() > 3 && iequals(n.substr(0, 3), "id_")))
-            out.push_back(static_cast<int>(i));
+    if (out.empty())
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (fields_[i].key) out.push_back(static_cast<int>(i));
+    if (out.empty()) {
+        std::vector<int> ids;
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            const std::string& n = fields_[i].name;
+            if (iequals(n, "id") || (n.size() > 3 && iequals(n.substr(0, 3), "id_")))
+                ids.push_back(static_cast<int>(i));
+        }
+        // A view's own key: the first "ID" field whose values are all present
+        // and all different (WorkView: ID_Work; PersonWorkView: ID_PersonWork).
+        // With fewer than two rows nothing tells, and all of them are used.
+        if (store_ && order_.size() > 1) {
+            for (int column : ids) {
+                std::unordered_set<std::int64_t> seen;
+                seen.reserve(order_.size());
+                bool unique = true;
+                for (std::int32_t id : order_) {
+                    const Cell c = store_->cell(id, column);
+                    if ((c.tag != Tag::Int32 && c.tag != Tag::Int64) || !seen.insert(c.i).second) {
+                        unique = false;
+                        break;
+                    }
+                }
+                if (unique) {
+                    out.push_back(column);
+                    break;
+                }
+            }
+        }
+        if (out.empty()) out = ids;
     }
-    if (!out.empty()) return out;
-    for (std::size_t i = 0; i < fields_.size(); ++i) out.push_back(static_cast<int>(i));
+    if (out.empty())
+        for (std::size_t i = 0; i < fields_.size(); ++i) out.push_back(static_cast<int>(i));
+    if (isActive()) {
+        keyCache_ = out;
+        keyCacheValid_ = true;
+    }
     return out;
 }
 
-std::vector<jet::Value> Dataset::keyOf(int rowId) const {
-    std::vector<jet::Value> key;
-    for (int i : keyFieldIndexes()) key.push_back(store_->value(rowId, i));
-    return key;
+int Dataset::findByKey(const Bookmark& b) const {
+    if (b.key_.empty() || b.key_.size() != b.keyNames_.size()) return -1;
+    std::vector<int> columns;
+    for (const std::string& n : b.keyNames_) {
+        const int i = fieldIndex(n);
+        if (i < 0) return -1;
+        columns.push_back(i);
+    }
+    std::vector<Probe> probes;
+    for (const auto& v : b.key_) probes.emplace_back(v);
+    const int size = static_cast<int>(order_.size());
+    auto matches = [&](int r) {
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            if (!probes[k].matches(store_->cell(order_[static_cast<std::size_t>(r)], columns[k]), {}))
+                return false;
+        return true;
+    };
+    if (b.position_ >= 0 && b.position_ < size && matches(b.position_)) return b.position_;
+    for (int r = 0; r < size; ++r)
+        if (matches(r)) return r;
+    return -1;
 }
 
 Bookmark Dataset::bookmark() const {
@@ -802,7 +845,12 @@ Bookmark Dataset::bookmark() const {
     b.store_ = std::weak_ptr<const void>(std::static_pointer_cast<const void>(store_));
     b.rowId_ = id;
     b.position_ = pos_;
-    if (state_ != State::Insert) b.key_ = keyOf(id);
+    if (state_ != State::Insert) {
+        for (int i : keyFieldIndexes()) {
+            b.keyNames_.push_back(fields_[static_cast<std::size_t>(i)].name);
+            b.key_.push_back(store_->value(id, i));
+        }
+    }
     return b;
 }
 
@@ -817,20 +865,7 @@ int Dataset::findBookmark(const Bookmark& b) const {
             if (order_[static_cast<std::size_t>(r)] == b.rowId_) return r;
         return -1;
     }
-    const std::vector<int> keys = keyFieldIndexes();
-    if (b.key_.empty() || b.key_.size() != keys.size()) return -1;
-    std::vector<Probe> probes;
-    for (const auto& v : b.key_) probes.emplace_back(v);
-    auto matches = [&](int r) {
-        for (std::size_t k = 0; k < keys.size(); ++k)
-            if (!probes[k].matches(store_->cell(order_[static_cast<std::size_t>(r)], keys[k]), {}))
-                return false;
-        return true;
-    };
-    if (b.position_ >= 0 && b.position_ < size && matches(b.position_)) return b.position_;
-    for (int r = 0; r < size; ++r)
-        if (matches(r)) return r;
-    return -1;
+    return findByKey(b);
 }
 
 bool Dataset::bookmarkValid(const Bookmark& bookmark) const { return findBookmark(bookmark) >= 0; }

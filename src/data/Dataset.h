@@ -136,8 +136,9 @@ public:
     bool bookmarkValid(const Bookmark& bookmark) const;
     bool gotoBookmark(const Bookmark& bookmark);  // false (cursor unmoved) when not valid
     // The fields that identify a row across reopens. Default: the primary key
-    // of the table written back when known, else every field whose name begins
-    // with "ID", else all fields.
+    // of the table written back when known, else the first field named "ID" or
+    // "ID_..." whose values are all present and different in the rows held (a
+    // view's own key), else all such fields, else all fields.
     void setKeyFields(std::string fields);  // "ID_Work" or "ID_Work;ID_Post"
     std::vector<int> keyFieldIndexes() const;
 
@@ -288,6 +289,7 @@ private:
     bool stepBy(int distance, int& moved);
     void endScroll(int pos);
     int findBookmark(const Bookmark& bookmark) const;
+    int findByKey(const Bookmark& bookmark) const;
     bool editingRow(int row) const;
     const jet::Value& bufferValue(int column) const;
     void setBufferValue(int column, const jet::Value& value);
@@ -295,7 +297,6 @@ private:
     void writeBack();
     void detectUpdateTable() const;
     std::vector<jet::Value> rowValues(int rowId) const;
-    std::vector<jet::Value> keyOf(int rowId) const;
     void notifyDetails();
     void masterChanged();
     void addDetail(Dataset* detail);
@@ -337,6 +338,8 @@ private:
     std::vector<SortKey> sortKeys_;
 
     std::string keyFields_;
+    mutable std::vector<int> keyCache_;  // key fields of the rows held, found once per read
+    mutable bool keyCacheValid_ = false;
     std::string updateTable_;
     bool updateTableExplicit_ = false;
     mutable bool updateTableKnown_ = false;

@@ -313,3 +313,19 @@ TEST(DatasetEdit, MasterMovePostsTheDetailRowFirstAndStopsWhenRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DatasetBookmark, KeyOfAViewIsItsFirstUniqueIdField) {
+    using namespace testdata;
+    auto t = table({{"ID_Work", ColumnType::Integer}, {"ID_Currency", ColumnType::Integer},
+                    {"ID_PersonWork", ColumnType::Integer}, {"FIO", ColumnType::Text}},
+                   {{I(1), I(2), I(10), T("a")}, {I(1), I(3), I(11), T("b")}, {I(2), I(2), I(12), T("c")}});
+    ASSERT_EQ(t->keyFieldIndexes(), (std::vector<int>{2}));
+    t->setKeyFields("ID_Work;FIO");
+    EXPECT_EQ(t->keyFieldIndexes(), (std::vector<int>{0, 3}));
+    auto one = table({{"ID_Work", ColumnType::Integer}, {"ID_Post", ColumnType::Integer}}, {{I(1), I(2)}});
+    EXPECT_EQ(one->keyFieldIndexes(), (std::vector<int>{0, 1}));  // one row tells nothing
+}
+
+}  // namespace

@@ -119,9 +119,12 @@ TEST(Bookmarks, SurviveAReopen) {
     view.open();
     view.setRecNo(4);
     const auto id = view.field("ID_Work").asInteger();
+    const auto post = view.field("ID_Post").value();
     const data::Bookmark mark = view.bookmark();
     view.close();
     db.addWork(1, "work 1.0", 1);
+    // The row's currency changes meanwhile: the row is still known by its own key.
+    db.db->execute("update Posts set ICurrency = 4 where ID_Post = :p", {{"p", post}});
     view.setSort("Name_Post");  // the reopened rows come in another order
     view.open();
     ASSERT_TRUE(view.bookmarkValid(mark));
