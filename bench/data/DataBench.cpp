@@ -29,8 +29,7 @@ namespace {
 constexpr int kWorks = 100000;
 constexpr int kOtherWorks = 2000;  // on a second object, so the condition has work to do
 
-const char* kWorkView =
-    "select * from WorkView\r\nwhere ID_Object = :ID_Object and\r\n1=1\r\n;";
+const char* kWorkView = "select * from WorkView\r\nwhere ID_Object = :ID_Object and\r\n1=1\r\n;";
 
 std::string databasePath() {
     const char* p = std::getenv("MARVOLIN_BENCH_DATA_DB");
@@ -41,7 +40,8 @@ void createSchema(jet::Connection& db) {
     db.execute(
         "create table ObjectTree (ID int IDENTITY UNIQUE PRIMARY KEY, OwnerID int, Type smallint, "
         "State smallint, Title text(100), Path text(250), SpecCourseUSD decimal(6,2), "
-        "SpecCourseEURO decimal(6,2), AdditionalExpenses decimal(6,2), EstimatedProfit decimal(6,2), "
+        "SpecCourseEURO decimal(6,2), AdditionalExpenses decimal(6,2), EstimatedProfit "
+        "decimal(6,2), "
         "IncidentalExpenses decimal(6,2), GeneralDiscount decimal(6,2))");
     db.execute(
         "create table Posts (ID_Post int IDENTITY UNIQUE PRIMARY KEY, Name_Post text(250), "
@@ -49,10 +49,13 @@ void createSchema(jet::Connection& db) {
         "Cost decimal(18,6), Summa decimal(18,6), ICurrency int, NDate datetime, Active bit, "
         "Commited bit, Comments text(250), NChanged datetime, Discount decimal(18,2), "
         "Markup decimal(18,2))");
-    db.execute("create table [Currency] (ID_Currency int IDENTITY UNIQUE PRIMARY KEY, Name_Currency text(25))");
+    db.execute(
+        "create table [Currency] (ID_Currency int IDENTITY UNIQUE PRIMARY KEY, Name_Currency "
+        "text(25))");
     db.execute(
         "create table Works (ID_Work int IDENTITY UNIQUE PRIMARY KEY, IObject int, IPost int, "
-        "BeginDate datetime, EndDate datetime, PersonAmountU decimal(6,2), PersonAmountH decimal(6,2), "
+        "BeginDate datetime, EndDate datetime, PersonAmountU decimal(6,2), PersonAmountH "
+        "decimal(6,2), "
         "ImageFile text(250), Completion decimal(18,2))");
     db.execute(
         "Create view PostView as SELECT Posts.Name_Post, Posts.Amount, Posts.Unit, Posts.Required, "
@@ -61,33 +64,40 @@ void createSchema(jet::Connection& db) {
         "Posts.ID_Post, Currency.ID_Currency FROM Posts LEFT JOIN [Currency] ON Posts.ICurrency = "
         "Currency.ID_Currency;");
     db.execute(
-        "Create view WorkView as SELECT ObjectTree.Path AS Title, PostView.Name_Post, Works.BeginDate, "
-        "Works.EndDate, Works.PersonAmountU, Works.PersonAmountH, PostView.Amount, PostView.Required, "
+        "Create view WorkView as SELECT ObjectTree.Path AS Title, PostView.Name_Post, "
+        "Works.BeginDate, "
+        "Works.EndDate, Works.PersonAmountU, Works.PersonAmountH, PostView.Amount, "
+        "PostView.Required, "
         "PostView.Plan, PostView.Unit, PostView.Cost, PostView.Name_Currency, PostView.Summa, "
         "PostView.Active, Works.ImageFile, Works.Completion, PostView.Commited, PostView.NDate, "
         "PostView.Comments, Works.ID_Work, ObjectTree.ID AS ID_Object, PostView.ID_Post, "
-        "PostView.ID_Currency FROM (Works LEFT JOIN ObjectTree ON Works.IObject=ObjectTree.ID) LEFT "
+        "PostView.ID_Currency FROM (Works LEFT JOIN ObjectTree ON Works.IObject=ObjectTree.ID) "
+        "LEFT "
         "JOIN PostView ON Works.IPost=PostView.ID_Post;");
 }
 
 void fill(jet::Connection& db) {
     db.begin();
     for (const char* c : {"рубль", "доллар", "евро", "у.е."})
-        db.execute("insert into [Currency] (Name_Currency) values (:n)", {{"n", jet::Value::text(c)}});
+        db.execute("insert into [Currency] (Name_Currency) values (:n)",
+                   {{"n", jet::Value::text(c)}});
     db.execute(
-        "insert into ObjectTree (OwnerID, Type, State, Title, Path) values (0, 1, 1, 'Дом на Лесной', "
+        "insert into ObjectTree (OwnerID, Type, State, Title, Path) values (0, 1, 1, 'Дом на "
+        "Лесной', "
         "'Объекты\\Дом на Лесной')");
     db.execute(
         "insert into ObjectTree (OwnerID, Type, State, Title, Path) values (0, 1, 1, 'Дача', "
         "'Объекты\\Дача')");
     jet::Statement post = db.prepare(
-        "insert into Posts (Name_Post, Amount, Unit, Cost, Summa, ICurrency, NDate, Active, Commited, "
+        "insert into Posts (Name_Post, Amount, Unit, Cost, Summa, ICurrency, NDate, Active, "
+        "Commited, "
         "Comments) values (:n, :a, :u, :c, :s, :cur, :d, :act, :com, :cm)");
     jet::Statement work = db.prepare(
         "insert into Works (IObject, IPost, BeginDate, PersonAmountH) values (:o, :p, :b, :h)");
     const char* units[] = {"м2", "м3", "шт", "п.м", "кг", "т", "компл"};
-    const char* names[] = {"Штукатурка стен", "Кладка кирпича", "Укладка плитки", "Монтаж кровли",
-                           "Покраска потолка", "Электромонтаж", "Устройство стяжки"};
+    const char* names[] = {"Штукатурка стен",  "Кладка кирпича",   "Укладка плитки",
+                           "Монтаж кровли",    "Покраска потолка", "Электромонтаж",
+                           "Устройство стяжки"};
     for (int i = 0; i < kWorks + kOtherWorks; ++i) {
         jet::DateTime d;
         d.year = 2006 + i % 3;
@@ -171,7 +181,8 @@ void BM_OpenWorkView_SqliteStep(benchmark::State& state) {
     std::size_t valueBytes = 0;
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db.handle(), sql.c_str(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db.handle(), sql.c_str(), int(sql.size()), &st, nullptr) !=
+            SQLITE_OK) {
             state.SkipWithError(sqlite3_errmsg(db.handle()));
             return;
         }
@@ -185,8 +196,14 @@ void BM_OpenWorkView_SqliteStep(benchmark::State& state) {
             ++rows;
             for (int i = 0; i < n; ++i) {
                 switch (sqlite3_column_type(st, i)) {
-                    case SQLITE_INTEGER: sum += sqlite3_column_int64(st, i); valueBytes += 8; break;
-                    case SQLITE_FLOAT: sum += std::int64_t(sqlite3_column_double(st, i)); valueBytes += 8; break;
+                    case SQLITE_INTEGER:
+                        sum += sqlite3_column_int64(st, i);
+                        valueBytes += 8;
+                        break;
+                    case SQLITE_FLOAT:
+                        sum += std::int64_t(sqlite3_column_double(st, i));
+                        valueBytes += 8;
+                        break;
                     case SQLITE_TEXT: {
                         const unsigned char* t = sqlite3_column_text(st, i);
                         const int len = sqlite3_column_bytes(st, i);
@@ -194,8 +211,11 @@ void BM_OpenWorkView_SqliteStep(benchmark::State& state) {
                         valueBytes += std::size_t(len);
                         break;
                     }
-                    case SQLITE_BLOB: sum += sqlite3_column_bytes(st, i); break;
-                    default: break;
+                    case SQLITE_BLOB:
+                        sum += sqlite3_column_bytes(st, i);
+                        break;
+                    default:
+                        break;
                 }
             }
         }
@@ -232,7 +252,8 @@ void BM_OpenWorkView_QSqlQueryModel(benchmark::State& state) {
                 break;
             }
             model.setQuery(std::move(q));
-            while (model.canFetchMore()) model.fetchMore();
+            while (model.canFetchMore())
+                model.fetchMore();
             rows = model.rowCount();
             model.clear();
         }
@@ -249,7 +270,8 @@ void BM_ReopenKeepPosition_Row50000(benchmark::State& state) {
     ds.setRecNo(50000);
     for (auto _ : state) {
         data::ReopenKeepPosition(ds);
-        if (ds.recNo() != 50000) state.SkipWithError("lost the position");
+        if (ds.recNo() != 50000)
+            state.SkipWithError("lost the position");
     }
     state.counters["rows"] = ds.recordCount();
 }
@@ -265,7 +287,8 @@ void BM_Locate_TwoTextFields(benchmark::State& state) {
     const std::vector<jet::Value> key{ds.field("Name_Post").value(), ds.field("Unit").value()};
     for (auto _ : state) {
         ds.first();
-        if (!ds.locate("Name_Post;Unit", key) || ds.recNo() != target) state.SkipWithError("not found");
+        if (!ds.locate("Name_Post;Unit", key) || ds.recNo() != target)
+            state.SkipWithError("not found");
     }
     state.counters["rows"] = ds.recordCount();
 }
@@ -276,7 +299,8 @@ BENCHMARK(BM_Locate_TwoTextFields)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     connection();  // generate the database before timing anything
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -18,9 +18,9 @@ public:
 
 private:
     friend class Dataset;
-    std::weak_ptr<const void> store_;  // the row store the bookmark was taken in
-    int rowId_ = -1;                   // the row's number in that store
-    int position_ = -1;                // where the row stood (0-based), a search hint
+    std::weak_ptr<const void> store_;    // the row store the bookmark was taken in
+    int rowId_ = -1;                     // the row's number in that store
+    int position_ = -1;                  // where the row stood (0-based), a search hint
     std::vector<std::string> keyNames_;  // the fields that identify the row
     std::vector<jet::Value> key_;        // their values
 };

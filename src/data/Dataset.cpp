@@ -41,7 +41,8 @@ struct Dataset::WriteBack {
 namespace {
 
 bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
             std::tolower(static_cast<unsigned char>(b[i])))
@@ -51,14 +52,17 @@ bool iequals(std::string_view a, std::string_view b) {
 
 std::string trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
     return std::string(s.substr(b, e - b));
 }
 
 std::string unbracket(std::string s) {
     s = trim(s);
-    if (s.size() >= 2 && s.front() == '[' && s.back() == ']') s = s.substr(1, s.size() - 2);
+    if (s.size() >= 2 && s.front() == '[' && s.back() == ']')
+        s = s.substr(1, s.size() - 2);
     return s;
 }
 
@@ -67,9 +71,12 @@ std::vector<std::string> splitNames(std::string_view text, char sep) {
     std::size_t b = 0;
     for (;;) {
         std::size_t e = text.find(sep, b);
-        std::string part = unbracket(std::string(text.substr(b, e == std::string_view::npos ? e : e - b)));
-        if (!part.empty()) out.push_back(part);
-        if (e == std::string_view::npos) break;
+        std::string part =
+            unbracket(std::string(text.substr(b, e == std::string_view::npos ? e : e - b)));
+        if (!part.empty())
+            out.push_back(part);
+        if (e == std::string_view::npos)
+            break;
         b = e + 1;
     }
     return out;
@@ -87,29 +94,35 @@ std::vector<std::string> parameterNamesOf(std::string_view sql) {
     for (std::size_t i = 0; i < sql.size(); ++i) {
         char c = sql[i];
         if (quote) {
-            if (c == quote) quote = 0;
+            if (c == quote)
+                quote = 0;
             continue;
         }
         if (c == '\'' || c == '"') {
             quote = c;
         } else if (c == '[') {
             std::size_t e = sql.find(']', i);
-            if (e == std::string_view::npos) break;
+            if (e == std::string_view::npos)
+                break;
             i = e;
         } else if (c == '#') {
             std::size_t e = sql.find('#', i + 1);
-            if (e == std::string_view::npos) break;
+            if (e == std::string_view::npos)
+                break;
             i = e;
         } else if (c == ':' && i + 1 < sql.size() &&
                    (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_' ||
                     static_cast<unsigned char>(sql[i + 1]) >= 0x80)) {
             std::size_t e = i + 1;
-            while (e < sql.size() && identChar(sql[e])) ++e;
+            while (e < sql.size() && identChar(sql[e]))
+                ++e;
             std::string name(sql.substr(i + 1, e - i - 1));
             bool seen = false;
             for (const auto& n : names)
-                if (iequals(n, name)) seen = true;
-            if (!seen) names.push_back(name);
+                if (iequals(n, name))
+                    seen = true;
+            if (!seen)
+                names.push_back(name);
             i = e - 1;
         }
     }
@@ -121,39 +134,51 @@ std::vector<std::string> parameterNamesOf(std::string_view sql) {
 std::string singleTableOf(std::string_view sql) {
     std::string low;
     low.reserve(sql.size());
-    for (char c : sql) low += char(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : sql)
+        low += char(std::tolower(static_cast<unsigned char>(c)));
     auto word = [&](std::string_view w, std::size_t from) {
         for (std::size_t p = low.find(w, from); p != std::string::npos; p = low.find(w, p + 1)) {
             bool before = p == 0 || !identChar(low[p - 1]);
             bool after = p + w.size() >= low.size() || !identChar(low[p + w.size()]);
-            if (before && after) return p;
+            if (before && after)
+                return p;
         }
         return std::string::npos;
     };
     std::size_t sel = word("select", 0);
-    if (sel == std::string::npos || word("select", sel + 6) != std::string::npos) return {};
-    if (word("join", 0) != std::string::npos || word("union", 0) != std::string::npos) return {};
+    if (sel == std::string::npos || word("select", sel + 6) != std::string::npos)
+        return {};
+    if (word("join", 0) != std::string::npos || word("union", 0) != std::string::npos)
+        return {};
     std::size_t from = word("from", 0);
-    if (from == std::string::npos) return {};
+    if (from == std::string::npos)
+        return {};
     std::size_t i = from + 4;
-    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])))
+        ++i;
     std::string name;
     if (i < sql.size() && sql[i] == '[') {
         std::size_t e = sql.find(']', i);
-        if (e == std::string_view::npos) return {};
+        if (e == std::string_view::npos)
+            return {};
         name = std::string(sql.substr(i + 1, e - i - 1));
         i = e + 1;
     } else {
         std::size_t b = i;
-        while (i < sql.size() && identChar(sql[i])) ++i;
+        while (i < sql.size() && identChar(sql[i]))
+            ++i;
         name = std::string(sql.substr(b, i - b));
     }
-    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
-    if (i < sql.size() && sql[i] == ',') return {};  // a second table
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])))
+        ++i;
+    if (i < sql.size() && sql[i] == ',')
+        return {};  // a second table
     return name;
 }
 
-std::string bracket(const std::string& name) { return "[" + name + "]"; }
+std::string bracket(const std::string& name) {
+    return "[" + name + "]";
+}
 
 // A locate value prepared once for comparing with many rows.
 struct Probe {
@@ -168,7 +193,8 @@ struct Probe {
 
     explicit Probe(const jet::Value& v) : value(v) {
         null = v.isNull();
-        if (null) return;
+        if (null)
+            return;
         switch (v.type()) {
             case jet::Value::Type::Text:
             case jet::Value::Type::Blob:
@@ -191,25 +217,32 @@ struct Probe {
     }
 
     bool matches(const Cell& cell, const LocateOptions& o) const {
-        if (null) return cell.isNull();
-        if (cell.isNull()) return false;
+        if (null)
+            return cell.isNull();
+        if (cell.isNull())
+            return false;
         if (cell.isText()) {
             const std::string_view want =
                 text ? std::string_view(str) : std::string_view(textOfNumber());
             if (o.partialKey) {
-                if (o.caseInsensitive) return startsWithNoCase(cell.bytes, want);
+                if (o.caseInsensitive)
+                    return startsWithNoCase(cell.bytes, want);
                 return cell.bytes.substr(0, want.size()) == want;
             }
-            if (o.caseInsensitive) return compareTextNoCase(cell.bytes, want) == 0;
+            if (o.caseInsensitive)
+                return compareTextNoCase(cell.bytes, want) == 0;
             return cell.bytes == want;
         }
-        if (!numeric) return false;
-        if (integral && (cell.tag == Tag::Int32 || cell.tag == Tag::Int64)) return cell.i == integer;
+        if (!numeric)
+            return false;
+        if (integral && (cell.tag == Tag::Int32 || cell.tag == Tag::Int64))
+            return cell.i == integer;
         return cell.number() == number;
     }
 
     const std::string& textOfNumber() const {
-        if (numberText.empty()) numberText = value.toText();
+        if (numberText.empty())
+            numberText = value.toText();
         return numberText;
     }
     mutable std::string numberText;
@@ -224,8 +257,10 @@ Dataset::Dataset(QObject* parent) : QObject(parent) {
 }
 
 Dataset::~Dataset() {
-    if (master_) master_->removeDetail(this);
-    for (Dataset* d : details_) d->master_ = nullptr;
+    if (master_)
+        master_->removeDetail(this);
+    for (Dataset* d : details_)
+        d->master_ = nullptr;
 }
 
 void Dataset::setConnection(jet::Connection* connection) {
@@ -242,7 +277,8 @@ void Dataset::setCommandText(std::string jetSql) {
 
 void Dataset::setParam(std::string_view name, const jet::Value& value) {
     std::string n(name);
-    if (!n.empty() && n[0] == ':') n.erase(0, 1);
+    if (!n.empty() && n[0] == ':')
+        n.erase(0, 1);
     for (auto& [k, v] : givenParams_)
         if (iequals(k, n)) {
             v = value;
@@ -251,7 +287,9 @@ void Dataset::setParam(std::string_view name, const jet::Value& value) {
     givenParams_.emplace_back(n, value);
 }
 
-void Dataset::clearParams() { givenParams_.clear(); }
+void Dataset::clearParams() {
+    givenParams_.clear();
+}
 
 jet::Params Dataset::params() const {
     jet::Params out;
@@ -263,7 +301,8 @@ jet::Params Dataset::params() const {
         if (master_) {
             bool allowed = masterNames.empty();
             for (const auto& m : masterNames)
-                if (iequals(m, name)) allowed = true;
+                if (iequals(m, name))
+                    allowed = true;
             int column = allowed ? master_->fieldIndex(name) : -1;
             if (column >= 0) {
                 fromMaster = true;
@@ -273,7 +312,8 @@ jet::Params Dataset::params() const {
         }
         if (!fromMaster)
             for (const auto& [k, v] : givenParams_)
-                if (iequals(k, name)) value = v;
+                if (iequals(k, name))
+                    value = v;
         out.emplace_back(name, value);
     }
     return out;
@@ -282,57 +322,73 @@ jet::Params Dataset::params() const {
 // --- Master / detail ---------------------------------------------------------
 
 void Dataset::setMaster(Dataset* master) {
-    if (master == master_) return;
+    if (master == master_)
+        return;
     for (Dataset* m = master; m; m = m->master_)
-        if (m == this) throw Error("a dataset cannot be its own master");
-    if (master_) master_->removeDetail(this);
+        if (m == this)
+            throw Error("a dataset cannot be its own master");
+    if (master_)
+        master_->removeDetail(this);
     master_ = master;
     if (master_) {
         master_->addDetail(this);
-        if (state_ == State::Browse) requery();
+        if (state_ == State::Browse)
+            requery();
     }
 }
 
-void Dataset::setMasterFields(std::string fields) { masterFields_ = std::move(fields); }
+void Dataset::setMasterFields(std::string fields) {
+    masterFields_ = std::move(fields);
+}
 
-void Dataset::addDetail(Dataset* detail) { details_.push_back(detail); }
+void Dataset::addDetail(Dataset* detail) {
+    details_.push_back(detail);
+}
 
 void Dataset::removeDetail(Dataset* detail) {
     details_.erase(std::remove(details_.begin(), details_.end(), detail), details_.end());
 }
 
 void Dataset::notifyDetails() {
-    if (details_.empty()) return;
+    if (details_.empty())
+        return;
     if (controlsDisabled()) {
         detailsPending_ = true;
         return;
     }
     const std::vector<Dataset*> details = details_;
-    for (Dataset* d : details) d->masterChanged();
+    for (Dataset* d : details)
+        d->masterChanged();
 }
 
 void Dataset::masterChanged() {
-    if (!isActive()) return;
+    if (!isActive())
+        return;
     requery();
 }
 
 // --- Open / close ----------------------------------------------------------------
 
 void Dataset::doBeforeOpen() {
-    if (events.beforeOpen) events.beforeOpen(*this);
+    if (events.beforeOpen)
+        events.beforeOpen(*this);
 }
 void Dataset::doBeforeInsert() {
-    if (events.beforeInsert) events.beforeInsert(*this);
+    if (events.beforeInsert)
+        events.beforeInsert(*this);
 }
 void Dataset::doBeforeEdit() {
-    if (events.beforeEdit) events.beforeEdit(*this);
+    if (events.beforeEdit)
+        events.beforeEdit(*this);
 }
 void Dataset::doBeforeDelete() {
-    if (events.beforeDelete) events.beforeDelete(*this);
+    if (events.beforeDelete)
+        events.beforeDelete(*this);
 }
 
 void Dataset::loadRows() {
-    if (!connection_) throw Error("dataset has no connection");
+    if (!connection_)
+        throw Error("dataset has no connection");
     jet::Statement st = connection_->prepare(commandText_);
     st.bind(params());
     const int n = st.columnCount();
@@ -356,11 +412,16 @@ void Dataset::loadRows() {
         for (FieldDef& d : defs)
             for (const jet::Column& c : writeBack_->columns)
                 if (iequals(c.name, d.name)) {
-                    if (d.type == jet::ColumnType::Unknown) d.type = c.type;
-                    if (d.size == 0) d.size = c.size;
-                    if (d.precision == 0) d.precision = c.precision;
-                    if (d.scale == 0) d.scale = c.scale;
-                    if (d.table.empty()) d.table = writeBack_->table;
+                    if (d.type == jet::ColumnType::Unknown)
+                        d.type = c.type;
+                    if (d.size == 0)
+                        d.size = c.size;
+                    if (d.precision == 0)
+                        d.precision = c.precision;
+                    if (d.scale == 0)
+                        d.scale = c.scale;
+                    if (d.table.empty())
+                        d.table = writeBack_->table;
                     d.key = d.key || iequals(c.name, writeBack_->keyName);
                     d.autoIncrement = d.autoIncrement || c.autoIncrement;
                 }
@@ -368,7 +429,8 @@ void Dataset::loadRows() {
     auto rows = std::make_shared<RowStore>(n);
     std::vector<jet::Value> row(static_cast<std::size_t>(n));
     while (st.next()) {
-        for (int i = 0; i < n; ++i) row[static_cast<std::size_t>(i)] = st.value(i);
+        for (int i = 0; i < n; ++i)
+            row[static_cast<std::size_t>(i)] = st.value(i);
         rows->append(row.data());
     }
     setFieldDefs(std::move(defs));
@@ -383,8 +445,10 @@ void Dataset::setFieldDefs(std::vector<FieldDef> defs) {
     lookOfField_.assign(fields_.size(), -1);
     for (std::size_t i = 0; i < fields_.size(); ++i)
         for (std::size_t k = 0; k < looks_.size(); ++k)
-            if (iequals(looks_[k].name, fields_[i].name)) lookOfField_[i] = static_cast<int>(k);
-    if (!same) fieldsChanged_ = true;
+            if (iequals(looks_[k].name, fields_[i].name))
+                lookOfField_[i] = static_cast<int>(k);
+    if (!same)
+        fieldsChanged_ = true;
 }
 
 void Dataset::readRows(bool fireEvents) {
@@ -392,7 +456,8 @@ void Dataset::readRows(bool fireEvents) {
     try {
         rebuildFilter();
     } catch (...) {
-        if (!keepsRowsWhenClosed()) store_.reset();
+        if (!keepsRowsWhenClosed())
+            store_.reset();
         throw;
     }
     state_ = State::Browse;
@@ -407,13 +472,16 @@ void Dataset::readRows(bool fireEvents) {
     emitCurrent();
     notifyDetails();
     if (fireEvents) {
-        if (events.afterOpen) events.afterOpen(*this);
-        if (events.afterScroll) events.afterScroll(*this);
+        if (events.afterOpen)
+            events.afterOpen(*this);
+        if (events.afterScroll)
+            events.afterScroll(*this);
     }
 }
 
 bool Dataset::open() {
-    if (isActive()) return true;
+    if (isActive())
+        return true;
     try {
         doBeforeOpen();
     } catch (const Abort&) {
@@ -424,9 +492,11 @@ bool Dataset::open() {
 }
 
 bool Dataset::close() {
-    if (!isActive()) return true;
+    if (!isActive())
+        return true;
     try {
-        if (events.beforeClose) events.beforeClose(*this);
+        if (events.beforeClose)
+            events.beforeClose(*this);
     } catch (const Abort&) {
         return false;
     }
@@ -439,7 +509,8 @@ bool Dataset::close() {
     changed_.clear();
     modified_ = false;
     editRowId_ = -1;
-    if (!keepsRowsWhenClosed()) store_.reset();
+    if (!keepsRowsWhenClosed())
+        store_.reset();
     order_.clear();
     order_.shrink_to_fit();
     pos_ = -1;
@@ -448,12 +519,14 @@ bool Dataset::close() {
     emitState();
     emitReset();
     notifyDetails();
-    if (events.afterClose) events.afterClose(*this);
+    if (events.afterClose)
+        events.afterClose(*this);
     return true;
 }
 
 void Dataset::requery() {
-    if (!isActive()) return;
+    if (!isActive())
+        return;
     checkBrowseMode();
     const Bookmark mark = bookmark();
     const int oldPos = pos_;
@@ -477,7 +550,8 @@ void Dataset::requery() {
         // The same row by its key, else the same row number.
         found = findByKey(mark);
     }
-    if (found < 0) found = std::min(std::max(oldPos, 0), static_cast<int>(order_.size()) - 1);
+    if (found < 0)
+        found = std::min(std::max(oldPos, 0), static_cast<int>(order_.size()) - 1);
     pos_ = found;
     bof_ = pos_ <= 0;
     eof_ = order_.empty();
@@ -492,12 +566,15 @@ void Dataset::rebuildFilter() {
     std::vector<std::pair<int, std::string>> columns;
     for (const auto& cf : columnFilters_) {
         int index = fieldIndex(cf.field);
-        if (index >= 0) columns.emplace_back(index, cf.expression);
+        if (index >= 0)
+            columns.emplace_back(index, cf.expression);
     }
     std::shared_ptr<RowFilter> f;
     if (filtered_ || !columns.empty()) {
-        f = std::make_shared<RowFilter>(fields_, filtered_ ? std::string_view(filter_) : "", columns);
-        if (f->empty()) f.reset();
+        f = std::make_shared<RowFilter>(fields_, filtered_ ? std::string_view(filter_) : "",
+                                        columns);
+        if (f->empty())
+            f.reset();
     }
     std::vector<SortKey> keys;
     for (const std::string& part : splitNames(sort_, ',')) {
@@ -512,7 +589,8 @@ void Dataset::rebuildFilter() {
             }
         }
         int index = fieldIndex(name);
-        if (index < 0) throw Error("sort: unknown field " + name);
+        if (index < 0)
+            throw Error("sort: unknown field " + name);
         keys.push_back({index, desc});
     }
     rowFilter_ = std::move(f);
@@ -529,8 +607,10 @@ void Dataset::applyOrder(int keepRowId) {
     const int n = store_->size();
     order_.reserve(static_cast<std::size_t>(n));
     for (int id = 0; id < n; ++id) {
-        if (store_->isDeleted(id)) continue;
-        if (rowFilter_ && !rowFilter_->accepts(*store_, id)) continue;
+        if (store_->isDeleted(id))
+            continue;
+        if (rowFilter_ && !rowFilter_->accepts(*store_, id))
+            continue;
         order_.push_back(id);
     }
     if (!sortKeys_.empty()) {
@@ -539,7 +619,8 @@ void Dataset::applyOrder(int keepRowId) {
         std::stable_sort(order_.begin(), order_.end(), [&](std::int32_t a, std::int32_t b) {
             for (const SortKey& k : keys) {
                 int c = compareCells(rows.cell(a, k.column), rows.cell(b, k.column));
-                if (c != 0) return k.descending ? c > 0 : c < 0;
+                if (c != 0)
+                    return k.descending ? c > 0 : c < 0;
             }
             return false;
         });
@@ -547,13 +628,15 @@ void Dataset::applyOrder(int keepRowId) {
     pos_ = order_.empty() ? -1 : 0;
     if (keepRowId >= 0) {
         auto it = std::find(order_.begin(), order_.end(), keepRowId);
-        if (it != order_.end()) pos_ = static_cast<int>(it - order_.begin());
+        if (it != order_.end())
+            pos_ = static_cast<int>(it - order_.begin());
     }
 }
 
 // Re-filters or re-sorts the open rows, staying on the current row when it is kept.
 void Dataset::reorder() {
-    if (!isActive()) return;
+    if (!isActive())
+        return;
     checkBrowseMode();
     const int keep = pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : -1;
     applyOrder(keep);
@@ -561,7 +644,8 @@ void Dataset::reorder() {
     eof_ = order_.empty();
     emitReset();
     emitCurrent();
-    if ((pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : -1) != keep) notifyDetails();
+    if ((pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : -1) != keep)
+        notifyDetails();
 }
 
 void Dataset::setFilter(std::string expression) {
@@ -580,7 +664,8 @@ void Dataset::setFilter(std::string expression) {
 }
 
 void Dataset::setFiltered(bool filtered) {
-    if (filtered == filtered_) return;
+    if (filtered == filtered_)
+        return;
     filtered_ = filtered;
     try {
         rebuildFilter();
@@ -597,7 +682,8 @@ void Dataset::setColumnFilter(std::string_view field, std::string expression) {
     auto it = std::find_if(columnFilters_.begin(), columnFilters_.end(),
                            [&](const ColumnFilter& c) { return iequals(c.field, field); });
     if (trim(expression).empty()) {
-        if (it == columnFilters_.end()) return;
+        if (it == columnFilters_.end())
+            return;
         columnFilters_.erase(it);
     } else if (it != columnFilters_.end()) {
         it->expression = std::move(expression);
@@ -618,18 +704,22 @@ void Dataset::setColumnFilter(std::string_view field, std::string expression) {
 
 std::string Dataset::columnFilter(std::string_view field) const {
     for (const auto& c : columnFilters_)
-        if (iequals(c.field, field)) return c.expression;
+        if (iequals(c.field, field))
+            return c.expression;
     return {};
 }
 
 void Dataset::clearColumnFilters() {
-    if (columnFilters_.empty()) return;
+    if (columnFilters_.empty())
+        return;
     columnFilters_.clear();
     rebuildFilter();
     reorder();
 }
 
-bool Dataset::hasColumnFilters() const { return !columnFilters_.empty(); }
+bool Dataset::hasColumnFilters() const {
+    return !columnFilters_.empty();
+}
 
 void Dataset::setSort(std::string sortFields) {
     std::string old = std::move(sort_);
@@ -647,7 +737,8 @@ void Dataset::setSort(std::string sortFields) {
 // --- Cursor -----------------------------------------------------------------------
 
 void Dataset::requireActive() const {
-    if (!isActive()) throw Error("Cannot perform this operation on a closed dataset");
+    if (!isActive())
+        throw Error("Cannot perform this operation on a closed dataset");
 }
 
 void Dataset::requireEditing() const {
@@ -655,12 +746,17 @@ void Dataset::requireEditing() const {
         throw Error("Dataset not in edit or insert mode");
 }
 
-bool Dataset::isEmpty() const { return order_.empty(); }
+bool Dataset::isEmpty() const {
+    return order_.empty();
+}
 
-int Dataset::recordCount() const { return static_cast<int>(order_.size()); }
+int Dataset::recordCount() const {
+    return static_cast<int>(order_.size());
+}
 
 int Dataset::recNo() const {
-    if (state_ == State::Insert) return -1;
+    if (state_ == State::Insert)
+        return -1;
     return pos_ + 1;
 }
 
@@ -668,7 +764,8 @@ bool Dataset::beginScroll() {
     requireActive();
     try {
         checkBrowseMode();
-        if (events.beforeScroll) events.beforeScroll(*this);
+        if (events.beforeScroll)
+            events.beforeScroll(*this);
     } catch (const Abort&) {
         return false;
     }
@@ -683,11 +780,13 @@ void Dataset::endScroll(int pos) {
         emitCurrent();
         notifyDetails();
     }
-    if (events.afterScroll) events.afterScroll(*this);
+    if (events.afterScroll)
+        events.afterScroll(*this);
 }
 
 bool Dataset::first() {
-    if (!beginScroll()) return false;
+    if (!beginScroll())
+        return false;
     bof_ = true;
     eof_ = order_.empty();
     endScroll(order_.empty() ? -1 : 0);
@@ -695,7 +794,8 @@ bool Dataset::first() {
 }
 
 bool Dataset::last() {
-    if (!beginScroll()) return false;
+    if (!beginScroll())
+        return false;
     eof_ = true;
     bof_ = order_.empty();
     endScroll(static_cast<int>(order_.size()) - 1);
@@ -720,7 +820,8 @@ int Dataset::moveBy(int distance) {
 
 bool Dataset::stepBy(int distance, int& moved) {
     moved = 0;
-    if (!beginScroll()) return false;
+    if (!beginScroll())
+        return false;
     const int size = static_cast<int>(order_.size());
     if (size == 0) {
         bof_ = eof_ = true;
@@ -743,15 +844,20 @@ bool Dataset::stepBy(int distance, int& moved) {
 }
 
 bool Dataset::setRecNo(int recNo) {
-    if (!isActive() || order_.empty()) return false;
+    if (!isActive() || order_.empty())
+        return false;
     return setCurrentRow(std::clamp(recNo, 1, static_cast<int>(order_.size())) - 1);
 }
 
 bool Dataset::setCurrentRow(int row) {
-    if (!isActive() || row < 0 || row >= static_cast<int>(order_.size())) return false;
-    if (row == pos_ && state_ == State::Browse) return true;
-    if (!beginScroll()) return false;
-    if (row >= static_cast<int>(order_.size())) row = static_cast<int>(order_.size()) - 1;
+    if (!isActive() || row < 0 || row >= static_cast<int>(order_.size()))
+        return false;
+    if (row == pos_ && state_ == State::Browse)
+        return true;
+    if (!beginScroll())
+        return false;
+    if (row >= static_cast<int>(order_.size()))
+        row = static_cast<int>(order_.size()) - 1;
     bof_ = eof_ = false;
     endScroll(row);
     return true;
@@ -765,17 +871,20 @@ void Dataset::setKeyFields(std::string fields) {
 }
 
 std::vector<int> Dataset::keyFieldIndexes() const {
-    if (keyCacheValid_) return keyCache_;
+    if (keyCacheValid_)
+        return keyCache_;
     std::vector<int> out;
     if (!keyFields_.empty()) {
         for (const std::string& n : splitNames(keyFields_, ';')) {
             int i = fieldIndex(n);
-            if (i >= 0) out.push_back(i);
+            if (i >= 0)
+                out.push_back(i);
         }
     }
     if (out.empty())
         for (std::size_t i = 0; i < fields_.size(); ++i)
-            if (fields_[i].key) out.push_back(static_cast<int>(i));
+            if (fields_[i].key)
+                out.push_back(static_cast<int>(i));
     if (out.empty()) {
         std::vector<int> ids;
         for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -804,10 +913,12 @@ std::vector<int> Dataset::keyFieldIndexes() const {
                 }
             }
         }
-        if (out.empty()) out = ids;
+        if (out.empty())
+            out = ids;
     }
     if (out.empty())
-        for (std::size_t i = 0; i < fields_.size(); ++i) out.push_back(static_cast<int>(i));
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            out.push_back(static_cast<int>(i));
     if (isActive()) {
         keyCache_ = out;
         keyCacheValid_ = true;
@@ -816,31 +927,38 @@ std::vector<int> Dataset::keyFieldIndexes() const {
 }
 
 int Dataset::findByKey(const Bookmark& b) const {
-    if (b.key_.empty() || b.key_.size() != b.keyNames_.size()) return -1;
+    if (b.key_.empty() || b.key_.size() != b.keyNames_.size())
+        return -1;
     std::vector<int> columns;
     for (const std::string& n : b.keyNames_) {
         const int i = fieldIndex(n);
-        if (i < 0) return -1;
+        if (i < 0)
+            return -1;
         columns.push_back(i);
     }
     std::vector<Probe> probes;
-    for (const auto& v : b.key_) probes.emplace_back(v);
+    for (const auto& v : b.key_)
+        probes.emplace_back(v);
     const int size = static_cast<int>(order_.size());
     auto matches = [&](int r) {
         for (std::size_t k = 0; k < columns.size(); ++k)
-            if (!probes[k].matches(store_->cell(order_[static_cast<std::size_t>(r)], columns[k]), {}))
+            if (!probes[k].matches(store_->cell(order_[static_cast<std::size_t>(r)], columns[k]),
+                                   {}))
                 return false;
         return true;
     };
-    if (b.position_ >= 0 && b.position_ < size && matches(b.position_)) return b.position_;
+    if (b.position_ >= 0 && b.position_ < size && matches(b.position_))
+        return b.position_;
     for (int r = 0; r < size; ++r)
-        if (matches(r)) return r;
+        if (matches(r))
+            return r;
     return -1;
 }
 
 Bookmark Dataset::bookmark() const {
     Bookmark b;
-    if (!isActive() || pos_ < 0) return b;
+    if (!isActive() || pos_ < 0)
+        return b;
     const int id = order_[static_cast<std::size_t>(pos_)];
     b.store_ = std::weak_ptr<const void>(std::static_pointer_cast<const void>(store_));
     b.rowId_ = id;
@@ -855,25 +973,32 @@ Bookmark Dataset::bookmark() const {
 }
 
 int Dataset::findBookmark(const Bookmark& b) const {
-    if (b.isNull() || !isActive()) return -1;
+    if (b.isNull() || !isActive())
+        return -1;
     const int size = static_cast<int>(order_.size());
     std::shared_ptr<const void> taken = b.store_.lock();
     if (taken && taken.get() == static_cast<const void*>(store_.get())) {
-        if (b.position_ >= 0 && b.position_ < size && order_[static_cast<std::size_t>(b.position_)] == b.rowId_)
+        if (b.position_ >= 0 && b.position_ < size &&
+            order_[static_cast<std::size_t>(b.position_)] == b.rowId_)
             return b.position_;
         for (int r = 0; r < size; ++r)
-            if (order_[static_cast<std::size_t>(r)] == b.rowId_) return r;
+            if (order_[static_cast<std::size_t>(r)] == b.rowId_)
+                return r;
         return -1;
     }
     return findByKey(b);
 }
 
-bool Dataset::bookmarkValid(const Bookmark& bookmark) const { return findBookmark(bookmark) >= 0; }
+bool Dataset::bookmarkValid(const Bookmark& bookmark) const {
+    return findBookmark(bookmark) >= 0;
+}
 
 bool Dataset::gotoBookmark(const Bookmark& bookmark) {
     const int row = findBookmark(bookmark);
-    if (row < 0) return false;
-    if (!beginScroll()) return false;
+    if (row < 0)
+        return false;
+    if (!beginScroll())
+        return false;
     // Posting a pending row may have moved rows; look again.
     const int again = findBookmark(bookmark);
     if (again < 0) {
@@ -895,7 +1020,8 @@ bool Dataset::locate(std::string_view fields, const std::vector<jet::Value>& val
     std::vector<int> columns;
     for (const auto& n : names) {
         int i = fieldIndex(n);
-        if (i < 0) throw Error("locate: unknown field " + n);
+        if (i < 0)
+            throw Error("locate: unknown field " + n);
         columns.push_back(i);
     }
     try {
@@ -905,7 +1031,8 @@ bool Dataset::locate(std::string_view fields, const std::vector<jet::Value>& val
     }
     std::vector<Probe> probes;
     probes.reserve(values.size());
-    for (const auto& v : values) probes.emplace_back(v);
+    for (const auto& v : values)
+        probes.emplace_back(v);
     const RowStore& rows = *store_;
     const std::size_t size = order_.size();
     for (std::size_t r = 0; r < size; ++r) {
@@ -914,7 +1041,8 @@ bool Dataset::locate(std::string_view fields, const std::vector<jet::Value>& val
         for (std::size_t k = 0; k < columns.size() && all; ++k)
             all = probes[k].matches(rows.cell(id, columns[k]), options);
         if (all) {
-            if (!beginScroll()) return false;
+            if (!beginScroll())
+                return false;
             bof_ = eof_ = false;
             endScroll(static_cast<int>(r));
             return true;
@@ -930,7 +1058,8 @@ bool Dataset::locate(std::string_view field, const jet::Value& value, LocateOpti
 bool Dataset::locate(std::string_view fields, const QVariantList& values, LocateOptions options) {
     std::vector<jet::Value> v;
     v.reserve(static_cast<std::size_t>(values.size()));
-    for (const QVariant& q : values) v.push_back(variantValue(q));
+    for (const QVariant& q : values)
+        v.push_back(variantValue(q));
     return locate(fields, v, options);
 }
 
@@ -964,10 +1093,13 @@ std::unique_ptr<Dataset> Dataset::clone() const {
 void Dataset::checkBrowseMode() {
     // Details first: a detail row that cannot be posted keeps the master where it is.
     const std::vector<Dataset*> details = details_;
-    for (Dataset* d : details) d->checkBrowseMode();
-    if (state_ != State::Edit && state_ != State::Insert) return;
+    for (Dataset* d : details)
+        d->checkBrowseMode();
+    if (state_ != State::Edit && state_ != State::Insert)
+        return;
     if (modified_) {
-        if (!post()) throw Abort();
+        if (!post())
+            throw Abort();
     } else {
         cancel();
     }
@@ -975,18 +1107,24 @@ void Dataset::checkBrowseMode() {
 
 void Dataset::requireWritable() const {
     requireActive();
-    if (readOnly_) throw Error("a clone cannot be changed");
+    if (readOnly_)
+        throw Error("a clone cannot be changed");
 }
 
-bool Dataset::insert() { return beginNewRow(false); }
-bool Dataset::append() { return beginNewRow(true); }
+bool Dataset::insert() {
+    return beginNewRow(false);
+}
+bool Dataset::append() {
+    return beginNewRow(true);
+}
 
 bool Dataset::beginNewRow(bool atEnd) {
     requireWritable();
     try {
         checkBrowseMode();
         doBeforeInsert();
-        if (events.beforeScroll) events.beforeScroll(*this);
+        if (events.beforeScroll)
+            events.beforeScroll(*this);
     } catch (const Abort&) {
         return false;
     }
@@ -1003,17 +1141,22 @@ bool Dataset::beginNewRow(bool atEnd) {
     emitRowInserted(pos_);
     emitCurrent();
     emitState();
-    if (events.onNewRecord) events.onNewRecord(*this);
+    if (events.onNewRecord)
+        events.onNewRecord(*this);
     notifyDetails();
-    if (events.afterInsert) events.afterInsert(*this);
-    if (events.afterScroll) events.afterScroll(*this);
+    if (events.afterInsert)
+        events.afterInsert(*this);
+    if (events.afterScroll)
+        events.afterScroll(*this);
     return true;
 }
 
 bool Dataset::edit() {
     requireWritable();
-    if (state_ == State::Edit || state_ == State::Insert) return true;
-    if (order_.empty()) return insert();
+    if (state_ == State::Edit || state_ == State::Insert)
+        return true;
+    if (order_.empty())
+        return insert();
     try {
         doBeforeEdit();
     } catch (const Abort&) {
@@ -1025,19 +1168,23 @@ bool Dataset::edit() {
     modified_ = false;
     state_ = State::Edit;
     emitState();
-    if (events.afterEdit) events.afterEdit(*this);
+    if (events.afterEdit)
+        events.afterEdit(*this);
     return true;
 }
 
 bool Dataset::post() {
     requireActive();
-    if (state_ != State::Edit && state_ != State::Insert) return true;
+    if (state_ != State::Edit && state_ != State::Insert)
+        return true;
     try {
-        if (events.beforePost) events.beforePost(*this);
+        if (events.beforePost)
+            events.beforePost(*this);
     } catch (const Abort&) {
         return false;
     }
-    if (state_ != State::Edit && state_ != State::Insert) return true;  // the handler settled it
+    if (state_ != State::Edit && state_ != State::Insert)
+        return true;  // the handler settled it
     writeBack();
     store_->replace(editRowId_, buffer_.data());
     state_ = State::Browse;
@@ -1048,14 +1195,17 @@ bool Dataset::post() {
     emitRowChanged(pos_);
     emitState();
     notifyDetails();
-    if (events.afterPost) events.afterPost(*this);
+    if (events.afterPost)
+        events.afterPost(*this);
     return true;
 }
 
 bool Dataset::cancel() {
-    if (state_ != State::Edit && state_ != State::Insert) return true;
+    if (state_ != State::Edit && state_ != State::Insert)
+        return true;
     try {
-        if (events.beforeCancel) events.beforeCancel(*this);
+        if (events.beforeCancel)
+            events.beforeCancel(*this);
     } catch (const Abort&) {
         return false;
     }
@@ -1068,7 +1218,8 @@ bool Dataset::cancel() {
         store_->markDeleted(editRowId_);
         order_.erase(order_.begin() + pos_);
         emitRowRemoved(pos_);
-        if (pos_ >= static_cast<int>(order_.size())) pos_ = static_cast<int>(order_.size()) - 1;
+        if (pos_ >= static_cast<int>(order_.size()))
+            pos_ = static_cast<int>(order_.size()) - 1;
         eof_ = order_.empty();
     } else {
         emitRowChanged(pos_);
@@ -1079,18 +1230,23 @@ bool Dataset::cancel() {
         emitCurrent();
         notifyDetails();
     }
-    if (events.afterCancel) events.afterCancel(*this);
+    if (events.afterCancel)
+        events.afterCancel(*this);
     return true;
 }
 
 bool Dataset::deleteRecord() {
     requireWritable();
-    if (state_ == State::Insert) return cancel();
-    if (state_ == State::Edit && !cancel()) return false;
-    if (order_.empty()) throw Error("Cannot perform this operation on an empty dataset");
+    if (state_ == State::Insert)
+        return cancel();
+    if (state_ == State::Edit && !cancel())
+        return false;
+    if (order_.empty())
+        throw Error("Cannot perform this operation on an empty dataset");
     try {
         doBeforeDelete();
-        if (events.beforeScroll) events.beforeScroll(*this);
+        if (events.beforeScroll)
+            events.beforeScroll(*this);
     } catch (const Abort&) {
         return false;
     }
@@ -1100,7 +1256,8 @@ bool Dataset::deleteRecord() {
         if (!writeBack_ || writeBack_->keyName.empty())
             throw Error("cannot delete: the statement does not read one table with a key");
         const int key = fieldIndex(writeBack_->keyName);
-        if (key < 0) throw Error("cannot delete: the key " + writeBack_->keyName + " is not read");
+        if (key < 0)
+            throw Error("cannot delete: the key " + writeBack_->keyName + " is not read");
         connection_->execute("delete from " + bracket(writeBack_->table) + " where " +
                                  bracket(writeBack_->keyName) + " = :key",
                              {{"key", store_->value(id, key)}});
@@ -1108,13 +1265,16 @@ bool Dataset::deleteRecord() {
     store_->markDeleted(id);
     order_.erase(order_.begin() + pos_);
     emitRowRemoved(pos_);
-    if (pos_ >= static_cast<int>(order_.size())) pos_ = static_cast<int>(order_.size()) - 1;
+    if (pos_ >= static_cast<int>(order_.size()))
+        pos_ = static_cast<int>(order_.size()) - 1;
     bof_ = pos_ <= 0;
     eof_ = order_.empty();
     emitCurrent();
     notifyDetails();
-    if (events.afterDelete) events.afterDelete(*this);
-    if (events.afterScroll) events.afterScroll(*this);
+    if (events.afterDelete)
+        events.afterDelete(*this);
+    if (events.afterScroll)
+        events.afterScroll(*this);
     return true;
 }
 
@@ -1131,18 +1291,22 @@ std::string Dataset::updateTable() const {
 }
 
 bool Dataset::canModify() const {
-    if (readOnly_) return false;
-    if (!connection_) return true;
+    if (readOnly_)
+        return false;
+    if (!connection_)
+        return true;
     detectUpdateTable();
     return writeBack_ && !writeBack_->keyName.empty();
 }
 
 void Dataset::detectUpdateTable() const {
-    if (updateTableKnown_ || !connection_) return;
+    if (updateTableKnown_ || !connection_)
+        return;
     updateTableKnown_ = true;
     writeBack_.reset();
     std::string table = updateTableExplicit_ ? updateTable_ : singleTableOf(commandText_);
-    if (table.empty() || !connection_->tableExists(table)) return;
+    if (table.empty() || !connection_->tableExists(table))
+        return;
     auto wb = std::make_shared<WriteBack>();
     wb->table = table;
     wb->columns = connection_->tableColumns(table);
@@ -1155,7 +1319,8 @@ void Dataset::detectUpdateTable() const {
     if (wb->keyName.empty()) {
         // A table whose key is not declared: the "ID_" column or "ID".
         for (const auto& c : wb->columns)
-            if (iequals(c.name, "id") || (c.name.size() > 3 && iequals(c.name.substr(0, 3), "id_"))) {
+            if (iequals(c.name, "id") ||
+                (c.name.size() > 3 && iequals(c.name.substr(0, 3), "id_"))) {
                 wb->keyName = c.name;
                 break;
             }
@@ -1164,7 +1329,8 @@ void Dataset::detectUpdateTable() const {
 }
 
 void Dataset::writeBack() {
-    if (!connection_) return;
+    if (!connection_)
+        return;
     detectUpdateTable();
     if (!writeBack_)
         throw Error("cannot write: the statement does not read exactly one table");
@@ -1172,7 +1338,8 @@ void Dataset::writeBack() {
     const int key = wb.keyName.empty() ? -1 : fieldIndex(wb.keyName);
     auto isColumn = [&](const std::string& name) {
         for (const auto& c : wb.columns)
-            if (iequals(c.name, name)) return true;
+            if (iequals(c.name, name))
+                return true;
         return false;
     };
     jet::Params params;
@@ -1180,8 +1347,10 @@ void Dataset::writeBack() {
         std::string names, places;
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             const bool isKey = static_cast<int>(i) == key;
-            if (!isColumn(fields_[i].name) || buffer_[i].isNull()) continue;
-            if (isKey && wb.keyAutoIncrement) continue;
+            if (!isColumn(fields_[i].name) || buffer_[i].isNull())
+                continue;
+            if (isKey && wb.keyAutoIncrement)
+                continue;
             const std::string place = "v" + std::to_string(params.size());
             names += (names.empty() ? "" : ", ") + bracket(fields_[i].name);
             places += (places.empty() ? ":" : ", :") + place;
@@ -1196,22 +1365,26 @@ void Dataset::writeBack() {
                     break;
                 }
         }
-        connection_->execute("insert into " + bracket(wb.table) + " (" + names + ") values (" +
-                                 places + ")",
-                             params);
+        connection_->execute(
+            "insert into " + bracket(wb.table) + " (" + names + ") values (" + places + ")",
+            params);
         if (key >= 0 && (wb.keyAutoIncrement || buffer_[static_cast<std::size_t>(key)].isNull()))
-            buffer_[static_cast<std::size_t>(key)] = jet::Value::integer(connection_->lastInsertId());
+            buffer_[static_cast<std::size_t>(key)] =
+                jet::Value::integer(connection_->lastInsertId());
         return;
     }
-    if (key < 0) throw Error("cannot write: the table " + wb.table + " has no key that is read");
+    if (key < 0)
+        throw Error("cannot write: the table " + wb.table + " has no key that is read");
     std::string sets;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (!changed_[i] || !isColumn(fields_[i].name)) continue;
+        if (!changed_[i] || !isColumn(fields_[i].name))
+            continue;
         const std::string place = "v" + std::to_string(params.size());
         sets += (sets.empty() ? "" : ", ") + bracket(fields_[i].name) + " = :" + place;
         params.emplace_back(place, buffer_[i]);
     }
-    if (sets.empty()) return;
+    if (sets.empty())
+        return;
     params.emplace_back("key", store_->value(editRowId_, key));
     connection_->execute("update " + bracket(wb.table) + " set " + sets + " where " +
                              bracket(wb.keyName) + " = :key",
@@ -1220,7 +1393,8 @@ void Dataset::writeBack() {
 
 std::vector<jet::Value> Dataset::rowValues(int rowId) const {
     std::vector<jet::Value> v(fields_.size());
-    for (std::size_t i = 0; i < fields_.size(); ++i) v[i] = store_->value(rowId, static_cast<int>(i));
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        v[i] = store_->value(rowId, static_cast<int>(i));
     return v;
 }
 
@@ -1232,8 +1406,10 @@ void Dataset::setBufferValue(int column, const jet::Value& value) {
     requireActive();
     requireEditing();
     if (isFieldReadOnly(column))
-        throw Error("Field '" + fields_[static_cast<std::size_t>(column)].name + "' cannot be modified");
-    buffer_.at(static_cast<std::size_t>(column)) = coerce(fields_[static_cast<std::size_t>(column)], value);
+        throw Error("Field '" + fields_[static_cast<std::size_t>(column)].name +
+                    "' cannot be modified");
+    buffer_.at(static_cast<std::size_t>(column)) =
+        coerce(fields_[static_cast<std::size_t>(column)], value);
     changed_[static_cast<std::size_t>(column)] = true;
     modified_ = true;
     emitRowChanged(pos_);
@@ -1243,46 +1419,54 @@ void Dataset::setBufferValue(int column, const jet::Value& value) {
 
 int Dataset::fieldIndex(std::string_view name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (iequals(fields_[i].name, name)) return static_cast<int>(i);
+        if (iequals(fields_[i].name, name))
+            return static_cast<int>(i);
     return -1;
 }
 
 Field Dataset::field(int index) {
-    if (index < 0 || index >= fieldCount()) throw Error("field index out of range");
+    if (index < 0 || index >= fieldCount())
+        throw Error("field index out of range");
     return Field(this, index);
 }
 
 Field Dataset::field(std::string_view name) {
     int i = fieldIndex(name);
-    if (i < 0) throw Error("Field '" + std::string(name) + "' not found");
+    if (i < 0)
+        throw Error("Field '" + std::string(name) + "' not found");
     return Field(this, i);
 }
 
 std::optional<Field> Dataset::findField(std::string_view name) {
     int i = fieldIndex(name);
-    if (i < 0) return std::nullopt;
+    if (i < 0)
+        return std::nullopt;
     return Field(this, i);
 }
 
 Dataset::FieldLook& Dataset::look(std::string_view field) {
     for (auto& l : looks_)
-        if (iequals(l.name, field)) return l;
+        if (iequals(l.name, field))
+            return l;
     looks_.push_back(FieldLook{std::string(field), {}, {}, true, false});
     const int k = static_cast<int>(looks_.size()) - 1;
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (iequals(fields_[i].name, field)) lookOfField_[i] = k;
+        if (iequals(fields_[i].name, field))
+            lookOfField_[i] = k;
     return looks_.back();
 }
 
 const Dataset::FieldLook* Dataset::lookOf(int index) const {
-    if (index < 0 || index >= static_cast<int>(lookOfField_.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(lookOfField_.size()))
+        return nullptr;
     const int k = lookOfField_[static_cast<std::size_t>(index)];
     return k < 0 ? nullptr : &looks_[static_cast<std::size_t>(k)];
 }
 
 QString Dataset::displayLabel(int index) const {
     const FieldLook* l = lookOf(index);
-    if (l && !l->label.isEmpty()) return l->label;
+    if (l && !l->label.isEmpty())
+        return l->label;
     return QString::fromStdString(fields_.at(static_cast<std::size_t>(index)).name);
 }
 
@@ -1293,9 +1477,11 @@ void Dataset::setDisplayLabel(std::string_view field, const QString& label) {
 
 QString Dataset::displayFormat(int index) const {
     const FieldLook* l = lookOf(index);
-    if (l && !l->format.isEmpty()) return l->format;
+    if (l && !l->format.isEmpty())
+        return l->format;
     const FieldDef& d = fields_.at(static_cast<std::size_t>(index));
-    if (!floatFormat_.isEmpty() && (d.isFloat() || d.type == jet::ColumnType::Unknown)) return floatFormat_;
+    if (!floatFormat_.isEmpty() && (d.isFloat() || d.type == jet::ColumnType::Unknown))
+        return floatFormat_;
     return {};
 }
 
@@ -1319,7 +1505,9 @@ bool Dataset::isFieldReadOnly(int index) const {
     return l && l->readOnly;
 }
 
-void Dataset::setFieldReadOnly(std::string_view field, bool readOnly) { look(field).readOnly = readOnly; }
+void Dataset::setFieldReadOnly(std::string_view field, bool readOnly) {
+    look(field).readOnly = readOnly;
+}
 
 void Dataset::setFloatDisplayFormat(const QString& format) {
     floatFormat_ = format;
@@ -1335,14 +1523,16 @@ bool Dataset::editingRow(int row) const {
 jet::Value Dataset::valueAt(int row, int column) const {
     if (row < 0 || row >= static_cast<int>(order_.size()) || column < 0 || column >= fieldCount())
         return jet::Value();
-    if (editingRow(row)) return bufferValue(column);
+    if (editingRow(row))
+        return bufferValue(column);
     return store_->value(order_[static_cast<std::size_t>(row)], column);
 }
 
 QVariant Dataset::variantAt(int row, int column) const {
     if (row < 0 || row >= static_cast<int>(order_.size()) || column < 0 || column >= fieldCount())
         return {};
-    if (editingRow(row)) return valueVariant(bufferValue(column));
+    if (editingRow(row))
+        return valueVariant(bufferValue(column));
     return cellVariant(store_->cell(order_[static_cast<std::size_t>(row)], column));
 }
 
@@ -1352,7 +1542,8 @@ QString Dataset::displayTextAt(int row, int column) const {
     const QString format = displayFormat(column);
     if (editingRow(row)) {
         const jet::Value& v = bufferValue(column);
-        if (!format.isEmpty() && (v.type() == jet::Value::Type::Int || v.type() == jet::Value::Type::Double))
+        if (!format.isEmpty() &&
+            (v.type() == jet::Value::Type::Int || v.type() == jet::Value::Type::Double))
             return formatNumber(v.toDouble(), format);
         return valueText(v);
     }
@@ -1362,7 +1553,8 @@ QString Dataset::displayTextAt(int row, int column) const {
 bool Dataset::isNullAt(int row, int column) const {
     if (row < 0 || row >= static_cast<int>(order_.size()) || column < 0 || column >= fieldCount())
         return true;
-    if (editingRow(row)) return bufferValue(column).isNull();
+    if (editingRow(row))
+        return bufferValue(column).isNull();
     return store_->cell(order_[static_cast<std::size_t>(row)], column).isNull();
 }
 
@@ -1384,11 +1576,15 @@ void Dataset::rowsReplaced() {
 
 // --- Bound controls and signals ------------------------------------------------------------
 
-void Dataset::disableControls() { ++disableCount_; }
+void Dataset::disableControls() {
+    ++disableCount_;
+}
 
 void Dataset::enableControls() {
-    if (disableCount_ == 0) return;
-    if (--disableCount_ > 0) return;
+    if (disableCount_ == 0)
+        return;
+    if (--disableCount_ > 0)
+        return;
     if (resetPending_) {
         resetPending_ = false;
         emit rowsReset();
@@ -1430,7 +1626,8 @@ void Dataset::emitRowChanged(int row) {
         resetPending_ = true;
         return;
     }
-    if (row >= 0) emit rowChanged(row);
+    if (row >= 0)
+        emit rowChanged(row);
 }
 
 void Dataset::emitRowInserted(int row) {

@@ -189,7 +189,7 @@ public:
     bool insert();  // a new row before the current one
     bool append();  // a new row at the end
     bool edit();
-    bool post();    // nothing to do (browse) returns true
+    bool post();  // nothing to do (browse) returns true
     bool cancel();
     bool deleteRecord();
     bool isModified() const { return modified_; }
@@ -244,12 +244,12 @@ public:
 signals:
     void activeChanged(bool active);
     void stateChanged(data::State state);
-    void rowsReset();                  // the rows or the fields were replaced
+    void rowsReset();  // the rows or the fields were replaced
     void rowInserted(int row);
     void rowRemoved(int row);
-    void rowChanged(int row);          // values of a row changed (post, edit buffer, cancel)
-    void currentChanged(int row);      // the cursor moved to another row
-    void fieldsLookChanged();          // display labels or visibility changed
+    void rowChanged(int row);      // values of a row changed (post, edit buffer, cancel)
+    void currentChanged(int row);  // the cursor moved to another row
+    void fieldsLookChanged();      // display labels or visibility changed
 
 protected:
     // The steps around the operations; derived classes add checks after the

@@ -5,7 +5,9 @@
 
 namespace data {
 
-bool FieldDef::isText() const { return type == jet::ColumnType::Text || type == jet::ColumnType::Memo; }
+bool FieldDef::isText() const {
+    return type == jet::ColumnType::Text || type == jet::ColumnType::Memo;
+}
 
 bool FieldDef::isNumeric() const {
     switch (type) {
@@ -13,8 +15,10 @@ bool FieldDef::isNumeric() const {
         case jet::ColumnType::Integer:
         case jet::ColumnType::SmallInt:
         case jet::ColumnType::Decimal:
-        case jet::ColumnType::Double: return true;
-        default: return false;
+        case jet::ColumnType::Double:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -22,62 +26,117 @@ bool FieldDef::isFloat() const {
     return type == jet::ColumnType::Decimal || type == jet::ColumnType::Double;
 }
 
-bool FieldDef::isDate() const { return type == jet::ColumnType::DateTime; }
+bool FieldDef::isDate() const {
+    return type == jet::ColumnType::DateTime;
+}
 
-bool FieldDef::isBool() const { return type == jet::ColumnType::Bool; }
+bool FieldDef::isBool() const {
+    return type == jet::ColumnType::Bool;
+}
 
-const FieldDef& Field::def() const { return dataset_->fieldDef(index_); }
+const FieldDef& Field::def() const {
+    return dataset_->fieldDef(index_);
+}
 
 jet::Value Field::value() const {
     dataset_->requireActive();
-    if (dataset_->editingRow(dataset_->currentRow())) return dataset_->bufferValue(index_);
+    if (dataset_->editingRow(dataset_->currentRow()))
+        return dataset_->bufferValue(index_);
     return dataset_->valueAt(dataset_->currentRow(), index_);
 }
 
-bool Field::isNull() const { return value().isNull(); }
-QVariant Field::variant() const { return valueVariant(value()); }
-QString Field::asString() const { return valueText(value()); }
-std::string Field::asText() const { return asString().toStdString(); }
-double Field::asFloat() const { return value().toDouble(); }
-std::int64_t Field::asInteger() const { return value().toInt(); }
-bool Field::asBoolean() const { return value().toBool(); }
+bool Field::isNull() const {
+    return value().isNull();
+}
+QVariant Field::variant() const {
+    return valueVariant(value());
+}
+QString Field::asString() const {
+    return valueText(value());
+}
+std::string Field::asText() const {
+    return asString().toStdString();
+}
+double Field::asFloat() const {
+    return value().toDouble();
+}
+std::int64_t Field::asInteger() const {
+    return value().toInt();
+}
+bool Field::asBoolean() const {
+    return value().toBool();
+}
 
 QDateTime Field::asDateTime() const {
     jet::Value v = value();
-    if (v.isNull()) return {};
+    if (v.isNull())
+        return {};
     jet::DateTime t = v.toDate();
     return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
 }
 
-QDate Field::asDate() const { return asDateTime().date(); }
+QDate Field::asDate() const {
+    return asDateTime().date();
+}
 
-void Field::setValue(const jet::Value& value) { dataset_->setBufferValue(index_, value); }
-void Field::setVariant(const QVariant& value) { setValue(variantValue(value)); }
-void Field::setAsString(const QString& text) { setValue(parseForField(def(), text)); }
-void Field::setAsFloat(double value) { setValue(jet::Value::real(value)); }
-void Field::setAsInteger(std::int64_t value) { setValue(jet::Value::integer(value)); }
-void Field::setAsBoolean(bool value) { setValue(jet::Value::boolean(value)); }
+void Field::setValue(const jet::Value& value) {
+    dataset_->setBufferValue(index_, value);
+}
+void Field::setVariant(const QVariant& value) {
+    setValue(variantValue(value));
+}
+void Field::setAsString(const QString& text) {
+    setValue(parseForField(def(), text));
+}
+void Field::setAsFloat(double value) {
+    setValue(jet::Value::real(value));
+}
+void Field::setAsInteger(std::int64_t value) {
+    setValue(jet::Value::integer(value));
+}
+void Field::setAsBoolean(bool value) {
+    setValue(jet::Value::boolean(value));
+}
 void Field::setAsDateTime(const QDateTime& value) {
     setValue(value.isValid() ? variantValue(QVariant(value)) : jet::Value());
 }
 void Field::setAsDate(const QDate& value) {
     setValue(value.isValid() ? variantValue(QVariant(value)) : jet::Value());
 }
-void Field::clear() { setValue(jet::Value()); }
+void Field::clear() {
+    setValue(jet::Value());
+}
 
-QString Field::displayLabel() const { return dataset_->displayLabel(index_); }
-void Field::setDisplayLabel(const QString& label) { dataset_->setDisplayLabel(name(), label); }
-QString Field::displayFormat() const { return dataset_->displayFormat(index_); }
-void Field::setDisplayFormat(const QString& format) { dataset_->setDisplayFormat(name(), format); }
-bool Field::isVisible() const { return dataset_->isFieldVisible(index_); }
-void Field::setVisible(bool visible) { dataset_->setFieldVisible(name(), visible); }
-bool Field::isReadOnly() const { return dataset_->isFieldReadOnly(index_); }
-void Field::setReadOnly(bool readOnly) { dataset_->setFieldReadOnly(name(), readOnly); }
+QString Field::displayLabel() const {
+    return dataset_->displayLabel(index_);
+}
+void Field::setDisplayLabel(const QString& label) {
+    dataset_->setDisplayLabel(name(), label);
+}
+QString Field::displayFormat() const {
+    return dataset_->displayFormat(index_);
+}
+void Field::setDisplayFormat(const QString& format) {
+    dataset_->setDisplayFormat(name(), format);
+}
+bool Field::isVisible() const {
+    return dataset_->isFieldVisible(index_);
+}
+void Field::setVisible(bool visible) {
+    dataset_->setFieldVisible(name(), visible);
+}
+bool Field::isReadOnly() const {
+    return dataset_->isFieldReadOnly(index_);
+}
+void Field::setReadOnly(bool readOnly) {
+    dataset_->setFieldReadOnly(name(), readOnly);
+}
 
 QString Field::displayText() const {
     jet::Value v = value();
     const QString format = displayFormat();
-    if (!format.isEmpty() && (v.type() == jet::Value::Type::Int || v.type() == jet::Value::Type::Double))
+    if (!format.isEmpty() &&
+        (v.type() == jet::Value::Type::Int || v.type() == jet::Value::Type::Double))
         return formatNumber(v.toDouble(), format);
     return valueText(v);
 }

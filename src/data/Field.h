@@ -22,7 +22,7 @@ struct FieldDef {
     std::string name;
     std::string table;  // base table when known
     jet::ColumnType type = jet::ColumnType::Unknown;
-    int size = 0;       // width of text fields
+    int size = 0;  // width of text fields
     int precision = 0;
     int scale = 0;
     bool key = false;            // part of the primary key of the table written back

@@ -17,9 +17,9 @@ enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like };
 
 struct Literal {
     enum Kind { Null, Number, Text, Date, Bool } kind = Null;
-    double number = 0;    // Number; Date: serial day (with the time as fraction)
+    double number = 0;     // Number; Date: serial day (with the time as fraction)
     bool hasTime = false;  // Date
-    std::string text;     // Text (and the written form of numbers)
+    std::string text;      // Text (and the written form of numbers)
 };
 
 enum class Tok { End, Ident, Number, Date, String, Op, LParen, RParen };
@@ -32,7 +32,8 @@ struct Token {
 };
 
 bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
             std::tolower(static_cast<unsigned char>(b[i])))
@@ -41,14 +42,17 @@ bool iequals(std::string_view a, std::string_view b) {
 }
 
 bool validDate(int d, int m, int y) {
-    if (y < 100) y += y < 30 ? 2000 : 1900;
-    if (m < 1 || m > 12 || d < 1) return false;
+    if (y < 100)
+        y += y < 30 ? 2000 : 1900;
+    if (m < 1 || m > 12 || d < 1)
+        return false;
     static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return d <= days[m - 1];
 }
 
 double serialOf(int d, int m, int y, int hh = 0, int mm = 0, int ss = 0) {
-    if (y < 100) y += y < 30 ? 2000 : 1900;
+    if (y < 100)
+        y += y < 30 ? 2000 : 1900;
     jet::DateTime t;
     t.year = y;
     t.month = m;
@@ -64,10 +68,12 @@ public:
     explicit Lexer(std::string_view text) : s_(text) {}
 
     Token next() {
-        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
+        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_])))
+            ++i_;
         Token t;
         t.at = i_;
-        if (i_ >= s_.size()) return t;
+        if (i_ >= s_.size())
+            return t;
         char c = s_[i_];
         if (c == '(' || c == ')') {
             ++i_;
@@ -78,7 +84,8 @@ public:
             ++i_;
             std::string v;
             for (;;) {
-                if (i_ >= s_.size()) fail("unterminated text", t.at);
+                if (i_ >= s_.size())
+                    fail("unterminated text", t.at);
                 if (s_[i_] == c) {
                     if (i_ + 1 < s_.size() && s_[i_ + 1] == c) {  // doubled quote
                         v += c;
@@ -96,7 +103,8 @@ public:
         }
         if (c == '[') {
             std::size_t e = s_.find(']', i_);
-            if (e == std::string_view::npos) fail("unterminated [name]", t.at);
+            if (e == std::string_view::npos)
+                fail("unterminated [name]", t.at);
             t.kind = Tok::Ident;
             t.text = std::string(s_.substr(i_ + 1, e - i_ - 1));
             i_ = e + 1;
@@ -104,11 +112,13 @@ public:
         }
         if (c == '#') {  // #m/d/y# or #m/d/y h:m:s#
             std::size_t e = s_.find('#', i_ + 1);
-            if (e == std::string_view::npos) fail("unterminated #date#", t.at);
+            if (e == std::string_view::npos)
+                fail("unterminated #date#", t.at);
             std::string body(s_.substr(i_ + 1, e - i_ - 1));
             int m = 0, d = 0, y = 0, hh = 0, mi = 0, ss = 0;
             int n = std::sscanf(body.c_str(), "%d/%d/%d %d:%d:%d", &m, &d, &y, &hh, &mi, &ss);
-            if (n < 3 || !validDate(d, m, y)) fail("bad date " + body, t.at);
+            if (n < 3 || !validDate(d, m, y))
+                fail("bad date " + body, t.at);
             t.kind = Tok::Date;
             t.literal.kind = Literal::Date;
             t.literal.number = serialOf(d, m, y, hh, mi, ss);
@@ -119,8 +129,10 @@ public:
         if (c == '<' || c == '>' || c == '=' || c == '!') {
             std::string op(1, c);
             ++i_;
-            if (i_ < s_.size() && (s_[i_] == '=' || (c == '<' && s_[i_] == '>'))) op += s_[i_++];
-            if (op == "!") fail("unknown operator !", t.at);
+            if (i_ < s_.size() && (s_[i_] == '=' || (c == '<' && s_[i_] == '>')))
+                op += s_[i_++];
+            if (op == "!")
+                fail("unknown operator !", t.at);
             t.kind = Tok::Op;
             t.text = op;
             return t;
@@ -133,7 +145,8 @@ public:
             int dots = 0;
             while (i_ < s_.size() &&
                    (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == '.')) {
-                if (s_[i_] == '.') ++dots;
+                if (s_[i_] == '.')
+                    ++dots;
                 ++i_;
             }
             std::string word(s_.substr(b, i_ - b));
@@ -148,7 +161,8 @@ public:
             }
             char* end = nullptr;
             double v = std::strtod(word.c_str(), &end);
-            if (end != word.c_str() + word.size()) fail("bad number " + word, t.at);
+            if (end != word.c_str() + word.size())
+                fail("bad number " + word, t.at);
             t.kind = Tok::Number;
             t.literal.kind = Literal::Number;
             t.literal.number = v;
@@ -170,7 +184,8 @@ public:
     }
 
     [[noreturn]] void fail(const std::string& what, std::size_t at) const {
-        throw Error("filter \"" + std::string(s_) + "\": " + what + " at " + std::to_string(at + 1));
+        throw Error("filter \"" + std::string(s_) + "\": " + what + " at " +
+                    std::to_string(at + 1));
     }
 
 private:
@@ -197,7 +212,8 @@ bool likeMatch(std::string_view text, std::string_view pattern) {
             return false;
         }
     }
-    while (pi < p.size() && (p[pi] == u'*' || p[pi] == u'%')) ++pi;
+    while (pi < p.size() && (p[pi] == u'*' || p[pi] == u'%'))
+        ++pi;
     return pi == p.size();
 }
 
@@ -222,18 +238,27 @@ bool textDate(std::string_view s, double& serial) {
 
 bool holds(Op op, int cmp) {
     switch (op) {
-        case Op::Eq: return cmp == 0;
-        case Op::Ne: return cmp != 0;
-        case Op::Lt: return cmp < 0;
-        case Op::Gt: return cmp > 0;
-        case Op::Le: return cmp <= 0;
-        case Op::Ge: return cmp >= 0;
-        case Op::Like: return false;
+        case Op::Eq:
+            return cmp == 0;
+        case Op::Ne:
+            return cmp != 0;
+        case Op::Lt:
+            return cmp < 0;
+        case Op::Gt:
+            return cmp > 0;
+        case Op::Le:
+            return cmp <= 0;
+        case Op::Ge:
+            return cmp >= 0;
+        case Op::Like:
+            return false;
     }
     return false;
 }
 
-int order(double a, double b) { return a == b ? 0 : (a < b ? -1 : 1); }
+int order(double a, double b) {
+    return a == b ? 0 : (a < b ? -1 : 1);
+}
 
 std::string numberText(const Cell& c) {
     if (c.tag == Tag::Int32 || c.tag == Tag::Int64 || c.tag == Tag::True || c.tag == Tag::False)
@@ -243,23 +268,29 @@ std::string numberText(const Cell& c) {
 
 bool compare(const Cell& cell, Op op, const Literal& lit) {
     if (lit.kind == Literal::Null) {
-        if (op == Op::Eq) return cell.isNull();
-        if (op == Op::Ne) return !cell.isNull();
+        if (op == Op::Eq)
+            return cell.isNull();
+        if (op == Op::Ne)
+            return !cell.isNull();
         return false;
     }
-    if (cell.isNull()) return false;
+    if (cell.isNull())
+        return false;
     if (op == Op::Like) {
-        if (cell.isText()) return likeMatch(cell.bytes, lit.text);
+        if (cell.isText())
+            return likeMatch(cell.bytes, lit.text);
         return likeMatch(numberText(cell), lit.text);
     }
     switch (lit.kind) {
         case Literal::Bool:
-            if (cell.isText()) return false;
+            if (cell.isText())
+                return false;
             return holds(op, order(cell.number() != 0 ? 1 : 0, lit.number != 0 ? 1 : 0));
         case Literal::Number: {
             if (cell.isText()) {
                 double v = 0;
-                if (parseNumber(cell.bytes, v)) return holds(op, order(v, lit.number));
+                if (parseNumber(cell.bytes, v))
+                    return holds(op, order(v, lit.number));
                 return holds(op, compareTextNoCase(cell.bytes, lit.text));
             }
             return holds(op, order(cell.number(), lit.number));
@@ -267,32 +298,39 @@ bool compare(const Cell& cell, Op op, const Literal& lit) {
         case Literal::Date: {
             double v = 0;
             if (cell.isText()) {
-                if (!textDate(cell.bytes, v)) return false;
+                if (!textDate(cell.bytes, v))
+                    return false;
             } else {
                 v = cell.number();
             }
-            if (!lit.hasTime) v = std::floor(v);  // a date alone compares whole days
+            if (!lit.hasTime)
+                v = std::floor(v);  // a date alone compares whole days
             return holds(op, order(v, lit.number));
         }
         case Literal::Text: {
-            if (cell.isText()) return holds(op, compareTextNoCase(cell.bytes, lit.text));
+            if (cell.isText())
+                return holds(op, compareTextNoCase(cell.bytes, lit.text));
             double v = 0;
             if (cell.tag == Tag::Date) {
-                if (textDate(lit.text, v)) return holds(op, order(std::floor(cell.d), v));
+                if (textDate(lit.text, v))
+                    return holds(op, order(std::floor(cell.d), v));
                 return false;
             }
             if (parseNumber(lit.text, v)) {
-                if (cell.tag == Tag::True || cell.tag == Tag::False) v = v != 0 ? -1 : 0;
+                if (cell.tag == Tag::True || cell.tag == Tag::False)
+                    v = v != 0 ? -1 : 0;
                 return holds(op, order(cell.number(), v));
             }
             if (cell.tag == Tag::True || cell.tag == Tag::False) {
                 bool want = iequals(lit.text, "true") || iequals(lit.text, "yes");
-                if (!want && !iequals(lit.text, "false") && !iequals(lit.text, "no")) return false;
+                if (!want && !iequals(lit.text, "false") && !iequals(lit.text, "no"))
+                    return false;
                 return holds(op, order(cell.tag == Tag::True, want));
             }
             return holds(op, compareTextNoCase(numberText(cell), lit.text));
         }
-        case Literal::Null: break;
+        case Literal::Null:
+            break;
     }
     return false;
 }
@@ -308,10 +346,14 @@ struct FilterNode {
 
     bool eval(const RowStore& store, int row) const {
         switch (kind) {
-            case And: return a->eval(store, row) && b->eval(store, row);
-            case Or: return a->eval(store, row) || b->eval(store, row);
-            case Not: return !a->eval(store, row);
-            case Compare: return compare(store.cell(row, column), op, literal);
+            case And:
+                return a->eval(store, row) && b->eval(store, row);
+            case Or:
+                return a->eval(store, row) || b->eval(store, row);
+            case Not:
+                return !a->eval(store, row);
+            case Compare:
+                return compare(store.cell(row, column), op, literal);
         }
         return false;
     }
@@ -340,7 +382,8 @@ public:
 
     NodePtr parse() {
         NodePtr n = orExpr();
-        if (tok_.kind != Tok::End) lex_.fail("unexpected \"" + tokenText() + "\"", tok_.at);
+        if (tok_.kind != Tok::End)
+            lex_.fail("unexpected \"" + tokenText() + "\"", tok_.at);
         return n;
     }
 
@@ -351,10 +394,14 @@ private:
     }
     std::string tokenText() const {
         switch (tok_.kind) {
-            case Tok::LParen: return "(";
-            case Tok::RParen: return ")";
-            case Tok::Number: return tok_.literal.text;
-            default: return tok_.text;
+            case Tok::LParen:
+                return "(";
+            case Tok::RParen:
+                return ")";
+            case Tok::Number:
+                return tok_.literal.text;
+            default:
+                return tok_.text;
         }
     }
 
@@ -382,15 +429,18 @@ private:
         if (tok_.kind == Tok::LParen) {
             advance();
             NodePtr n = orExpr();
-            if (tok_.kind != Tok::RParen) lex_.fail("\")\" expected", tok_.at);
+            if (tok_.kind != Tok::RParen)
+                lex_.fail("\")\" expected", tok_.at);
             advance();
             return n;
         }
         int column = column_;
         if (column < 0) {
-            if (tok_.kind != Tok::Ident) lex_.fail("field name expected", tok_.at);
+            if (tok_.kind != Tok::Ident)
+                lex_.fail("field name expected", tok_.at);
             column = fieldIndex(tok_.text);
-            if (column < 0) lex_.fail("unknown field " + tok_.text, tok_.at);
+            if (column < 0)
+                lex_.fail("unknown field " + tok_.text, tok_.at);
             advance();
         }
         return comparison(column);
@@ -406,7 +456,8 @@ private:
                 negate = true;
                 advance();
             }
-            if (!keyword("null")) lex_.fail("NULL expected", tok_.at);
+            if (!keyword("null"))
+                lex_.fail("NULL expected", tok_.at);
             advance();
             n->op = negate ? Op::Ne : Op::Eq;
             n->literal.kind = Literal::Null;
@@ -414,7 +465,7 @@ private:
         }
         if (tok_.kind == Tok::Op) {
             const std::string& o = tok_.text;
-            n->op = o == "=" || o == "=="  ? Op::Eq
+            n->op = o == "=" || o == "=="    ? Op::Eq
                     : o == "<>" || o == "!=" ? Op::Ne
                     : o == "<"               ? Op::Lt
                     : o == ">"               ? Op::Gt
@@ -429,7 +480,8 @@ private:
         }
         n->literal = literal();
         if (n->op == Op::Like && n->literal.kind != Literal::Text) {
-            if (n->literal.kind != Literal::Number) lex_.fail("LIKE needs a text", tok_.at);
+            if (n->literal.kind != Literal::Number)
+                lex_.fail("LIKE needs a text", tok_.at);
             n->literal.kind = Literal::Text;
         }
         return n;
@@ -443,21 +495,25 @@ private:
                 l.text = tok_.text;
                 break;
             case Tok::Number:
-            case Tok::Date: l = tok_.literal; break;
+            case Tok::Date:
+                l = tok_.literal;
+                break;
             case Tok::Ident:
                 if (iequals(tok_.text, "null")) {
                     l.kind = Literal::Null;
                 } else if (iequals(tok_.text, "true") || iequals(tok_.text, "false")) {
                     l.kind = Literal::Bool;
                     l.number = iequals(tok_.text, "true") ? 1 : 0;
-                } else if (column_ >= 0 && !iequals(tok_.text, "and") && !iequals(tok_.text, "or")) {
+                } else if (column_ >= 0 && !iequals(tok_.text, "and") &&
+                           !iequals(tok_.text, "or")) {
                     l.kind = Literal::Text;  // a bare word in a column filter
                     l.text = tok_.text;
                 } else {
                     lex_.fail("value expected", tok_.at);
                 }
                 break;
-            default: lex_.fail("value expected", tok_.at);
+            default:
+                lex_.fail("value expected", tok_.at);
         }
         advance();
         return l;
@@ -465,7 +521,8 @@ private:
 
     int fieldIndex(std::string_view name) const {
         for (std::size_t i = 0; i < fields_.size(); ++i)
-            if (iequals(fields_[i].name, name)) return static_cast<int>(i);
+            if (iequals(fields_[i].name, name))
+                return static_cast<int>(i);
         return -1;
     }
 
@@ -477,14 +534,17 @@ private:
 
 std::string trimmed(std::string_view s) {
     std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
     return std::string(s.substr(b, e - b));
 }
 
 bool blank(std::string_view s) {
     for (char c : s)
-        if (!std::isspace(static_cast<unsigned char>(c))) return false;
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            return false;
     return true;
 }
 
@@ -492,16 +552,19 @@ bool blank(std::string_view s) {
 
 RowFilter::RowFilter(const std::vector<FieldDef>& fields, std::string_view datasetFilter,
                      const std::vector<std::pair<int, std::string>>& columnFilters) {
-    if (!blank(datasetFilter)) parts_.push_back(Parser(datasetFilter, fields, -1).parse());
+    if (!blank(datasetFilter))
+        parts_.push_back(Parser(datasetFilter, fields, -1).parse());
     for (const auto& [column, text] : columnFilters) {
-        if (blank(text)) continue;
+        if (blank(text))
+            continue;
         try {
             parts_.push_back(Parser(text, fields, column).parse());
         } catch (const Error&) {
             // A value offered by the filter cell's list arrives as ' + value + '
             // without its own quotes doubled ('O'Brien'): take it whole.
             const std::string t = trimmed(text);
-            if (t.size() < 2 || t.front() != '\'' || t.back() != '\'') throw;
+            if (t.size() < 2 || t.front() != '\'' || t.back() != '\'')
+                throw;
             auto n = std::make_unique<FilterNode>();
             n->column = column;
             n->literal.kind = Literal::Text;
@@ -515,7 +578,8 @@ RowFilter::~RowFilter() = default;
 
 bool RowFilter::accepts(const RowStore& store, int rowId) const {
     for (const auto& p : parts_)
-        if (!p->eval(store, rowId)) return false;
+        if (!p->eval(store, rowId))
+            return false;
     return true;
 }
 

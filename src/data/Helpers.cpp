@@ -15,10 +15,12 @@ std::function<void(bool)>& busyHook() {
 class WaitCursor {
 public:
     WaitCursor() {
-        if (busyHook()) busyHook()(true);
+        if (busyHook())
+            busyHook()(true);
     }
     ~WaitCursor() {
-        if (busyHook()) busyHook()(false);
+        if (busyHook())
+            busyHook()(false);
     }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
@@ -26,17 +28,21 @@ public:
 
 }  // namespace
 
-void SetBusyCursorHook(std::function<void(bool busy)> hook) { busyHook() = std::move(hook); }
+void SetBusyCursorHook(std::function<void(bool busy)> hook) {
+    busyHook() = std::move(hook);
+}
 
 void ReopenKeepPosition(Dataset& dataset, bool toLast) {
-    if (!dataset.isActive()) return;
+    if (!dataset.isActive())
+        return;
     WaitCursor wait;
     const int n = dataset.recNo();
     dataset.disableControls();
     try {
         bool reopened = false;
         try {
-            if (dataset.close()) reopened = dataset.open();
+            if (dataset.close())
+                reopened = dataset.open();
         } catch (const Abort&) {
         } catch (const std::exception&) {
             // swallowed: a dataset that could not be reopened stays closed
@@ -59,35 +65,42 @@ void ReopenKeepPosition(Dataset& dataset, bool toLast) {
 void ClearMemTable(Dataset& table) {
     while (table.isActive() && !table.isEmpty()) {
         table.first();
-        if (!table.deleteRecord()) break;  // refused: stop rather than loop
+        if (!table.deleteRecord())
+            break;  // refused: stop rather than loop
     }
 }
 
 double CurrencySum(const Dataset& dataset, std::string_view field, int currency) {
-    if (!dataset.isActive()) throw Error("Dataset no t active for sum.");
+    if (!dataset.isActive())
+        throw Error("Dataset no t active for sum.");
     const int column = dataset.fieldIndex(field);
-    if (column < 0) throw Error("Field '" + std::string(field) + "' not found");
+    if (column < 0)
+        throw Error("Field '" + std::string(field) + "' not found");
     int currencyColumn = -1;
     if (currency != 0) {
         currencyColumn = dataset.fieldIndex("ID_Currency");
-        if (currencyColumn < 0) currencyColumn = dataset.fieldIndex("ICurrency");
+        if (currencyColumn < 0)
+            currencyColumn = dataset.fieldIndex("ICurrency");
     }
     std::unique_ptr<Dataset> rows = dataset.clone();
     long double sum = 0;
     for (rows->first(); !rows->eof(); rows->next()) {
         const int row = rows->currentRow();
-        if (currencyColumn >= 0 && rows->valueAt(row, currencyColumn).toInt() != currency) continue;
+        if (currencyColumn >= 0 && rows->valueAt(row, currencyColumn).toInt() != currency)
+            continue;
         sum += rows->valueAt(row, column).toDouble();
     }
     return static_cast<double>(sum);
 }
 
 QString CurrencySumText(const Dataset& dataset, std::string_view field, int currency) {
-    if (!dataset.isActive()) return {};
+    if (!dataset.isActive())
+        return {};
     const double sum = CurrencySum(dataset, field, currency);
     const QString text = QString::number(sum, 'f', 2);
     // 0, and what only rounding keeps from 0, shows nothing (never "0.00" or "-0.00").
-    if (text == QLatin1String("0.00") || text == QLatin1String("-0.00")) return {};
+    if (text == QLatin1String("0.00") || text == QLatin1String("-0.00"))
+        return {};
     return text;
 }
 

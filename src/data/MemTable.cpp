@@ -5,7 +5,8 @@
 namespace data {
 
 void MemTable::addField(std::string name, jet::ColumnType type, int size) {
-    if (isActive()) throw Error("fields of an open memory table cannot be changed");
+    if (isActive())
+        throw Error("fields of an open memory table cannot be changed");
     FieldDef d;
     d.name = std::move(name);
     d.type = type;
@@ -15,7 +16,8 @@ void MemTable::addField(std::string name, jet::ColumnType type, int size) {
 }
 
 void MemTable::clearFields() {
-    if (isActive()) throw Error("fields of an open memory table cannot be changed");
+    if (isActive())
+        throw Error("fields of an open memory table cannot be changed");
     defs_.clear();
     store().reset();
 }
@@ -27,9 +29,11 @@ void MemTable::loadRows() {
 }
 
 void MemTable::appendRecord(const std::vector<jet::Value>& values) {
-    if (!append()) return;
+    if (!append())
+        return;
     const int n = std::min<int>(fieldCount(), static_cast<int>(values.size()));
-    for (int i = 0; i < n; ++i) field(i).setValue(values[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < n; ++i)
+        field(i).setValue(values[static_cast<std::size_t>(i)]);
     post();
 }
 

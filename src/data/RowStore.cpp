@@ -12,11 +12,14 @@ constexpr std::size_t kBlockSize = 256 * 1024;
 
 std::size_t payloadSize(Tag tag) {
     switch (tag) {
-        case Tag::Int32: return 4;
+        case Tag::Int32:
+            return 4;
         case Tag::Int64:
         case Tag::Double:
-        case Tag::Date: return 8;
-        default: return 0;
+        case Tag::Date:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -25,29 +28,42 @@ std::size_t payloadSize(Tag tag) {
 double Cell::number() const {
     switch (tag) {
         case Tag::Null:
-        case Tag::False: return 0;
-        case Tag::True: return -1;
+        case Tag::False:
+            return 0;
+        case Tag::True:
+            return -1;
         case Tag::Int32:
-        case Tag::Int64: return double(i);
+        case Tag::Int64:
+            return double(i);
         case Tag::Double:
-        case Tag::Date: return d;
+        case Tag::Date:
+            return d;
         case Tag::Text:
-        case Tag::Blob: return jet::Value::text(std::string(bytes)).toDouble();
+        case Tag::Blob:
+            return jet::Value::text(std::string(bytes)).toDouble();
     }
     return 0;
 }
 
 jet::Value Cell::toValue() const {
     switch (tag) {
-        case Tag::Null: return jet::Value();
-        case Tag::False: return jet::Value::boolean(false);
-        case Tag::True: return jet::Value::boolean(true);
+        case Tag::Null:
+            return jet::Value();
+        case Tag::False:
+            return jet::Value::boolean(false);
+        case Tag::True:
+            return jet::Value::boolean(true);
         case Tag::Int32:
-        case Tag::Int64: return jet::Value::integer(i);
-        case Tag::Double: return jet::Value::real(d);
-        case Tag::Date: return jet::Value::date(jet::DateTime::fromSerial(d));
-        case Tag::Text: return jet::Value::text(std::string(bytes));
-        case Tag::Blob: return jet::Value::blob(std::string(bytes));
+        case Tag::Int64:
+            return jet::Value::integer(i);
+        case Tag::Double:
+            return jet::Value::real(d);
+        case Tag::Date:
+            return jet::Value::date(jet::DateTime::fromSerial(d));
+        case Tag::Text:
+            return jet::Value::text(std::string(bytes));
+        case Tag::Blob:
+            return jet::Value::blob(std::string(bytes));
     }
     return jet::Value();
 }
@@ -82,8 +98,12 @@ const std::uint8_t* RowStore::encode(const jet::Value* values) {
         const jet::Value& v = values[c];
         Tag tag = Tag::Null;
         switch (v.type()) {
-            case jet::Value::Type::Null: tag = Tag::Null; break;
-            case jet::Value::Type::Bool: tag = v.toBool() ? Tag::True : Tag::False; break;
+            case jet::Value::Type::Null:
+                tag = Tag::Null;
+                break;
+            case jet::Value::Type::Bool:
+                tag = v.toBool() ? Tag::True : Tag::False;
+                break;
             case jet::Value::Type::Int: {
                 std::int64_t i = v.toInt();
                 tag = (i >= std::numeric_limits<std::int32_t>::min() &&
@@ -92,8 +112,12 @@ const std::uint8_t* RowStore::encode(const jet::Value* values) {
                           : Tag::Int64;
                 break;
             }
-            case jet::Value::Type::Double: tag = Tag::Double; break;
-            case jet::Value::Type::Date: tag = Tag::Date; break;
+            case jet::Value::Type::Double:
+                tag = Tag::Double;
+                break;
+            case jet::Value::Type::Date:
+                tag = Tag::Date;
+                break;
             case jet::Value::Type::Text:
             case jet::Value::Type::Blob: {
                 tag = v.type() == jet::Value::Type::Text ? Tag::Text : Tag::Blob;
@@ -154,7 +178,8 @@ const std::uint8_t* RowStore::encode(const jet::Value* values) {
                 textAt += len;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         begin = ends_[c];
     }
@@ -163,7 +188,8 @@ const std::uint8_t* RowStore::encode(const jet::Value* values) {
 
 int RowStore::append(const jet::Value* values) {
     rows_.push_back(encode(values));
-    if (!deleted_.empty()) deleted_.push_back(false);
+    if (!deleted_.empty())
+        deleted_.push_back(false);
     return static_cast<int>(rows_.size()) - 1;
 }
 
@@ -178,10 +204,12 @@ Cell RowStore::cell(int id, int column) const {
     const std::size_t c = static_cast<std::size_t>(column);
     Cell cell;
     cell.tag = static_cast<Tag>(row[1 + c]);
-    if (cell.tag == Tag::Null) return cell;
+    if (cell.tag == Tag::Null)
+        return cell;
     const std::uint8_t* endp = row + 1 + n;
     auto endOf = [&](std::size_t k) -> std::size_t {
-        if (width == 1) return endp[k];
+        if (width == 1)
+            return endp[k];
         if (width == 2) {
             std::uint16_t e;
             std::memcpy(&e, endp + k * 2, 2);
@@ -194,22 +222,31 @@ Cell RowStore::cell(int id, int column) const {
     const std::size_t begin = c == 0 ? 0 : endOf(c - 1);
     const std::uint8_t* at = row + 1 + n + n * width + begin;
     switch (cell.tag) {
-        case Tag::False: cell.i = 0; break;
-        case Tag::True: cell.i = -1; break;
+        case Tag::False:
+            cell.i = 0;
+            break;
+        case Tag::True:
+            cell.i = -1;
+            break;
         case Tag::Int32: {
             std::int32_t i;
             std::memcpy(&i, at, 4);
             cell.i = i;
             break;
         }
-        case Tag::Int64: std::memcpy(&cell.i, at, 8); break;
+        case Tag::Int64:
+            std::memcpy(&cell.i, at, 8);
+            break;
         case Tag::Double:
-        case Tag::Date: std::memcpy(&cell.d, at, 8); break;
+        case Tag::Date:
+            std::memcpy(&cell.d, at, 8);
+            break;
         case Tag::Text:
         case Tag::Blob:
             cell.bytes = std::string_view(reinterpret_cast<const char*>(at), endOf(c) - begin);
             break;
-        default: break;
+        default:
+            break;
     }
     return cell;
 }
@@ -223,7 +260,8 @@ std::size_t RowStore::bytes() const {
 namespace data {
 
 void RowStore::markDeleted(int id) {
-    if (deleted_.size() < rows_.size()) deleted_.resize(rows_.size(), false);
+    if (deleted_.size() < rows_.size())
+        deleted_.resize(rows_.size(), false);
     deleted_[static_cast<std::size_t>(id)] = true;
 }
 

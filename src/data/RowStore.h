@@ -3,9 +3,9 @@
 // The rows a dataset holds, packed: one record per row in large blocks. A row
 // is [offset width][one tag per column][end offset per column, of 1, 2 or 4
 // bytes as the row's size needs][payload]; numbers take 4 or 8 bytes, texts
-// their UTF-8 bytes, nulls and yes/no values nothing. Rows are numbered in the order they were added and
-// keep their number until the store is dropped; a changed row is written anew
-// and its number points to the new record.
+// their UTF-8 bytes, nulls and yes/no values nothing. Rows are numbered in the order they were
+// added and keep their number until the store is dropped; a changed row is written anew and its
+// number points to the new record.
 
 #include <cstdint>
 #include <memory>
@@ -51,7 +51,9 @@ public:
     // Rows removed from a dataset stay stored (a clone may still show them) but
     // are no longer taken when the rows are filtered or sorted again.
     void markDeleted(int id);
-    bool isDeleted(int id) const { return !deleted_.empty() && deleted_[static_cast<std::size_t>(id)]; }
+    bool isDeleted(int id) const {
+        return !deleted_.empty() && deleted_[static_cast<std::size_t>(id)];
+    }
 
     std::size_t bytes() const;      // blocks and row table
     std::size_t usedBytes() const;  // row records and row table

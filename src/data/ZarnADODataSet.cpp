@@ -11,10 +11,14 @@ char classifyStatement(std::string_view sql) {
     bool hasInsert = false, hasUpdate = false, hasDelete = false, hasSelect = false;
     std::string word;
     auto flush = [&] {
-        if (word == "insert") hasInsert = true;
-        else if (word == "update") hasUpdate = true;
-        else if (word == "delete") hasDelete = true;
-        else if (word == "select") hasSelect = true;
+        if (word == "insert")
+            hasInsert = true;
+        else if (word == "update")
+            hasUpdate = true;
+        else if (word == "delete")
+            hasDelete = true;
+        else if (word == "select")
+            hasSelect = true;
         word.clear();
     };
     for (std::size_t i = 0; i < sql.size(); ++i) {
@@ -23,7 +27,8 @@ char classifyStatement(std::string_view sql) {
             flush();
             const char close = c == '[' ? ']' : c;
             for (++i; i < sql.size(); ++i) {
-                if (sql[i] != close) continue;
+                if (sql[i] != close)
+                    continue;
                 if (close != ']' && i + 1 < sql.size() && sql[i + 1] == close) {
                     ++i;  // a doubled quote stays inside the text
                     continue;
@@ -39,15 +44,20 @@ char classifyStatement(std::string_view sql) {
             flush();
     }
     flush();
-    if (hasInsert) return 'A';
-    if (hasUpdate) return 'E';
-    if (hasDelete) return 'D';
-    if (hasSelect) return 'R';
+    if (hasInsert)
+        return 'A';
+    if (hasUpdate)
+        return 'E';
+    if (hasDelete)
+        return 'D';
+    if (hasSelect)
+        return 'R';
     return 'U';
 }
 
 bool TZarnADODataSet::checkAccess(const QString& letter) {
-    if (!OnCheckAccess) return true;
+    if (!OnCheckAccess)
+        return true;
     bool allow = true;
     OnCheckAccess(this, letter, allow);
     return allow;
@@ -55,32 +65,38 @@ bool TZarnADODataSet::checkAccess(const QString& letter) {
 
 void TZarnADODataSet::doBeforeOpen() {
     Dataset::doBeforeOpen();
-    if (!checkAccess(QStringLiteral("R"))) throw Abort();
+    if (!checkAccess(QStringLiteral("R")))
+        throw Abort();
 }
 
 void TZarnADODataSet::doBeforeInsert() {
     Dataset::doBeforeInsert();
-    if (!checkAccess(QStringLiteral("A"))) throw Abort();
+    if (!checkAccess(QStringLiteral("A")))
+        throw Abort();
 }
 
 void TZarnADODataSet::doBeforeEdit() {
     Dataset::doBeforeEdit();
-    if (!checkAccess(QStringLiteral("E"))) throw Abort();
+    if (!checkAccess(QStringLiteral("E")))
+        throw Abort();
 }
 
 void TZarnADODataSet::doBeforeDelete() {
     Dataset::doBeforeDelete();
-    if (!checkAccess(QStringLiteral("D"))) throw Abort();
+    if (!checkAccess(QStringLiteral("D")))
+        throw Abort();
 }
 
 std::int64_t TZarnADOQuery::ExecSQL() {
-    if (!connection()) throw Error("query has no connection");
+    if (!connection())
+        throw Error("query has no connection");
     return connection()->execute(commandText(), params());
 }
 
 std::int64_t TZarnADOQuery::CheckedExecSQL() {
     const char letter = classifyStatement(commandText());
-    if (!checkAccess(QString(QChar(letter)))) return -1;
+    if (!checkAccess(QString(QChar(letter))))
+        return -1;
     return ExecSQL();
 }
 

@@ -21,7 +21,8 @@ const Case kCases[] = {
      'E'},
     {"update Info set Info_Name = 'x' where ID_Info = 3;", 'E'},
     {"delete from Info where ID_Info = 3;", 'D'},
-    {"delete from Oper where IRole not in (select ID_Role from Roles);", 'D'},  // delete before select
+    {"delete from Oper where IRole not in (select ID_Role from Roles);",
+     'D'},  // delete before select
     {"select max( ID_Post ) as m from Posts;", 'R'},
     {" SELECT count(*) as [count]  FROM Supply WHERE Supply.IMaterial = 5 ;", 'R'},
     {"create view GanttWorkView as select * from WorkView;", 'R'},  // a view from a select reads
@@ -41,7 +42,8 @@ const Case kCases[] = {
 };
 
 TEST(ClassifyStatement, LetterOfEachStatement) {
-    for (const Case& c : kCases) EXPECT_EQ(data::classifyStatement(c.sql), c.letter) << c.sql;
+    for (const Case& c : kCases)
+        EXPECT_EQ(data::classifyStatement(c.sql), c.letter) << c.sql;
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ std::unique_ptr<data::MemTable> sheet() {
                  });
 }
 
-std::vector<std::string> names(data::Dataset& ds) { return column(ds, "Name_Post"); }
+std::vector<std::string> names(data::Dataset& ds) {
+    return column(ds, "Name_Post");
+}
 using Names = std::vector<std::string>;
 
 TEST(DatasetFilter, ExpressionWithAnd) {
@@ -71,7 +73,7 @@ const ColumnCase kColumnCases[] = {
     {"Active", "=NULL", {"e"}},
     {"Unit", "'m2'", {"a", "d"}},  // texts compare without regard to case
     {"Unit", "<> 'm2'", {"b", "e", "f"}},
-    {"Unit", "kg", {"e"}},  // a bare word
+    {"Unit", "kg", {"e"}},                                        // a bare word
     {"NDate", " >= 1.3.2006 and <= 31.3.2006", {"b", "c", "d"}},  // times within the last day count
     {"NDate", " = 15.3.2006", {"c"}},
     {"NDate", " <= 31.3.2006", {"a", "b", "c", "d"}},
@@ -79,7 +81,7 @@ const ColumnCase kColumnCases[] = {
     {"NDate", " >= #3/1/2006# and < #3/15/2006#", {"b"}},
     {"Summa", ">= 20 and <40", {"b", "c"}},
     {"Summa", "30", {"c"}},
-    {"Type", "'1'", {"c"}},  // a quoted number on a number column
+    {"Type", "'1'", {"c"}},        // a quoted number on a number column
     {"Unit", "'O'Brien'", {"f"}},  // a listed value whose quote was not doubled
     {"Unit", "'O''Brien'", {"f"}},
 };
@@ -123,13 +125,14 @@ TEST(DatasetFilter, CursorStaysOnItsRowWhenKeptElseGoesFirst) {
 }
 
 TEST(DatasetSort, TwoFieldsOneDescending) {
-    auto t = table({{"Name_Post", ColumnType::Text}, {"Unit", ColumnType::Text}, {"N", ColumnType::Integer}},
-                   {{T("b"), T("kg"), I(1)},
-                    {T("a"), T("m"), I(2)},
-                    {T("B"), T("t"), I(3)},
-                    {T("a"), T("kg"), I(4)},
-                    {N(), T("x"), I(5)},
-                    {T("a"), T("m"), I(6)}});
+    auto t = table(
+        {{"Name_Post", ColumnType::Text}, {"Unit", ColumnType::Text}, {"N", ColumnType::Integer}},
+        {{T("b"), T("kg"), I(1)},
+         {T("a"), T("m"), I(2)},
+         {T("B"), T("t"), I(3)},
+         {T("a"), T("kg"), I(4)},
+         {N(), T("x"), I(5)},
+         {T("a"), T("m"), I(6)}});
     t->setSort("Name_Post, Unit DESC");
     // Nulls first; names without regard to case, the equal pair keeps its order.
     EXPECT_EQ(column(*t, "N"), (Names{"5", "2", "6", "4", "3", "1"}));

@@ -5,8 +5,8 @@
 
 namespace {
 
-using testdata::WorksDb;
 using jet::Value;
+using testdata::WorksDb;
 
 // A rights handler that refuses one letter and records every question.
 struct Rights {
@@ -17,12 +17,15 @@ struct Rights {
         return [this](data::Dataset* sender, const QString& state, bool& Allow) {
             EXPECT_TRUE(Allow);  // true on entry
             asked.emplace_back(sender, state);
-            if (state == refused) Allow = false;
+            if (state == refused)
+                Allow = false;
         };
     }
 };
 
-std::int64_t worksCount(WorksDb& db) { return db.db->scalar("select count(*) from Works").toInt(); }
+std::int64_t worksCount(WorksDb& db) {
+    return db.db->scalar("select count(*) from Works").toInt();
+}
 
 TEST(Guarded, OpenRefusedSilently) {
     WorksDb db({3});
@@ -66,9 +69,10 @@ TEST(Guarded, InsertEditDeleteRefusedSilently) {
         ASSERT_TRUE(ds.open());
         ds.setRecNo(2);
         bool before = false;
-        ds.events.beforeInsert = ds.events.beforeEdit = ds.events.beforeDelete = [&](data::Dataset&) {
-            before = true;  // the dataset's own step runs before the rights check
-        };
+        ds.events.beforeInsert = ds.events.beforeEdit =
+            ds.events.beforeDelete = [&](data::Dataset&) {
+                before = true;  // the dataset's own step runs before the rights check
+            };
         EXPECT_FALSE((ds.*c.operation)()) << c.letter;
         EXPECT_TRUE(before) << c.letter;
         EXPECT_EQ(ds.state(), c.stateAfter) << c.letter;
@@ -151,7 +155,8 @@ TEST(Guarded, AbortFromANestedRefusalStopsTheOuterOperation) {
     works.open();
     works.events.beforeDelete = [&](data::Dataset&) {
         qry.setSQL("select count(*) as [count] from Posts;");
-        if (!qry.open()) throw data::Abort();
+        if (!qry.open())
+            throw data::Abort();
         qry.close();
     };
     EXPECT_FALSE(works.deleteRecord());

@@ -9,7 +9,9 @@ using namespace testdata;
 using Names = std::vector<std::string>;
 
 std::unique_ptr<data::MemTable> people() {
-    return table({{"FIO", ColumnType::Text}, {"Name_PersonStatus", ColumnType::Text}, {"N", ColumnType::Integer}},
+    return table({{"FIO", ColumnType::Text},
+                  {"Name_PersonStatus", ColumnType::Text},
+                  {"N", ColumnType::Integer}},
                  {{T("Ivanov"), T("worker"), I(1)},
                   {T("Petrov"), T("master"), I(2)},
                   {T("Ivanov"), T("master"), I(3)},
@@ -19,11 +21,13 @@ std::unique_ptr<data::MemTable> people() {
 TEST(DatasetCursor, WalkForwardAndBack) {
     auto t = people();
     std::vector<long long> seen;
-    for (t->first(); !t->eof(); t->next()) seen.push_back(t->field("N").asInteger());
+    for (t->first(); !t->eof(); t->next())
+        seen.push_back(t->field("N").asInteger());
     EXPECT_EQ(seen, (std::vector<long long>{1, 2, 3, 4}));
     EXPECT_EQ(t->recNo(), 4);  // stays on the last row
     seen.clear();
-    for (t->last(); !t->bof(); t->prior()) seen.push_back(t->field("N").asInteger());
+    for (t->last(); !t->bof(); t->prior())
+        seen.push_back(t->field("N").asInteger());
     EXPECT_EQ(seen, (std::vector<long long>{4, 3, 2, 1}));
     EXPECT_EQ(t->recNo(), 1);
     EXPECT_EQ(t->moveBy(10), 3);
@@ -228,7 +232,8 @@ TEST(DatasetEvents, BeforeHandlersAbortSilently) {
     t->events.afterEdit = [&](data::Dataset&) { log.push_back("afterEdit"); };
     t->events.beforePost = [&](data::Dataset& ds) {
         log.push_back("beforePost");
-        if (ds.field("FIO").asText() == "refused") throw data::Abort();
+        if (ds.field("FIO").asText() == "refused")
+            throw data::Abort();
     };
     t->events.afterPost = [&](data::Dataset&) { log.push_back("afterPost"); };
     EXPECT_FALSE(t->insert());
@@ -247,10 +252,14 @@ TEST(DatasetEvents, BeforeHandlersAbortSilently) {
 }
 
 TEST(DatasetFields, DisplayFormatAndLabels) {
-    auto t = table({{"Amount", ColumnType::Decimal}, {"Cost", ColumnType::Double}, {"N", ColumnType::Integer},
-                    {"NDate", ColumnType::DateTime}, {"Ok", ColumnType::Bool}},
-                   {{D(12.5), D(3), I(2), Day(5, 3, 2006), Value::boolean(true)},
-                    {D(0.126), D(1234567.891), I(0), Day(5, 3, 2006, 9, 5), Value::boolean(false)}});
+    auto t =
+        table({{"Amount", ColumnType::Decimal},
+               {"Cost", ColumnType::Double},
+               {"N", ColumnType::Integer},
+               {"NDate", ColumnType::DateTime},
+               {"Ok", ColumnType::Bool}},
+              {{D(12.5), D(3), I(2), Day(5, 3, 2006), Value::boolean(true)},
+               {D(0.126), D(1234567.891), I(0), Day(5, 3, 2006, 9, 5), Value::boolean(false)}});
     t->setFloatDisplayFormat("0.##");
     EXPECT_EQ(t->displayTextAt(0, 0), "12.5");
     EXPECT_EQ(t->displayTextAt(0, 1), "3");
@@ -300,7 +309,8 @@ TEST(DatasetEdit, MasterMovePostsTheDetailRowFirstAndStopsWhenRefused) {
     detail->edit();
     detail->field("FIO").setAsString("refused");
     detail->events.beforePost = [](data::Dataset& ds) {
-        if (ds.field("FIO").asText() == "refused") throw data::Abort();
+        if (ds.field("FIO").asText() == "refused")
+            throw data::Abort();
     };
     EXPECT_FALSE(master->next());
     EXPECT_EQ(master->recNo(), 1);
@@ -318,13 +328,17 @@ namespace {
 
 TEST(DatasetBookmark, KeyOfAViewIsItsFirstUniqueIdField) {
     using namespace testdata;
-    auto t = table({{"ID_Work", ColumnType::Integer}, {"ID_Currency", ColumnType::Integer},
-                    {"ID_PersonWork", ColumnType::Integer}, {"FIO", ColumnType::Text}},
-                   {{I(1), I(2), I(10), T("a")}, {I(1), I(3), I(11), T("b")}, {I(2), I(2), I(12), T("c")}});
+    auto t = table(
+        {{"ID_Work", ColumnType::Integer},
+         {"ID_Currency", ColumnType::Integer},
+         {"ID_PersonWork", ColumnType::Integer},
+         {"FIO", ColumnType::Text}},
+        {{I(1), I(2), I(10), T("a")}, {I(1), I(3), I(11), T("b")}, {I(2), I(2), I(12), T("c")}});
     ASSERT_EQ(t->keyFieldIndexes(), (std::vector<int>{2}));
     t->setKeyFields("ID_Work;FIO");
     EXPECT_EQ(t->keyFieldIndexes(), (std::vector<int>{0, 3}));
-    auto one = table({{"ID_Work", ColumnType::Integer}, {"ID_Post", ColumnType::Integer}}, {{I(1), I(2)}});
+    auto one =
+        table({{"ID_Work", ColumnType::Integer}, {"ID_Post", ColumnType::Integer}}, {{I(1), I(2)}});
     EXPECT_EQ(one->keyFieldIndexes(), (std::vector<int>{0, 1}));  // one row tells nothing
 }
 

@@ -22,13 +22,15 @@ TEST(DatasetModel, ShowsRowsFieldsAndFormats) {
     EXPECT_EQ(m.rowCount(), 3);
     EXPECT_EQ(m.columnCount(), 2);
     EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), "Sum");
-    EXPECT_EQ(m.headerData(1, Qt::Horizontal, data::DatasetModel::FieldNameRole).toString(), "Summa");
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal, data::DatasetModel::FieldNameRole).toString(),
+              "Summa");
     EXPECT_EQ(m.data(m.index(0, 1)).toString(), "100.26");
     EXPECT_DOUBLE_EQ(m.data(m.index(0, 1), Qt::EditRole).toDouble(), 100.256);
     EXPECT_FALSE(m.data(m.index(2, 1), Qt::EditRole).isValid());  // null
     EXPECT_TRUE(m.data(m.index(2, 1), data::DatasetModel::IsNullRole).toBool());
     EXPECT_EQ(m.data(m.index(1, 0)).toString(), "floor");
-    EXPECT_EQ(m.data(m.index(1, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(m.data(m.index(1, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+              Qt::AlignRight);
 }
 
 TEST(DatasetModel, ReportsChangesOfTheDataset) {

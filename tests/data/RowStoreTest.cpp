@@ -31,7 +31,8 @@ TEST(RowStore, ValuesRoundTripAtEveryRowSize) {
         const int id = store.append(row.data());
         ASSERT_EQ(id, 1);
         for (std::size_t c = 0; c < row.size(); ++c)
-            EXPECT_EQ(store.value(id, static_cast<int>(c)), row[c]) << "text " << textSize << " column " << c;
+            EXPECT_EQ(store.value(id, static_cast<int>(c)), row[c])
+                << "text " << textSize << " column " << c;
         EXPECT_EQ(store.value(id, 6).toDate(), day);
         std::vector<Value> changed = row;
         changed[10] = Value::text("changed");

@@ -6,11 +6,12 @@
 
 namespace {
 
-using testdata::WorksDb;
 using jet::Value;
+using testdata::WorksDb;
 
 const char* kTree = "select ID, ID as ID_Object, Title from ObjectTree order by ID;";
-const char* kView = "select * from WorkView\r\nwhere ID_Object = :ID_Object and\r\n1=1\r\norder by ID_Work;";
+const char* kView =
+    "select * from WorkView\r\nwhere ID_Object = :ID_Object and\r\n1=1\r\norder by ID_Work;";
 const char* kWork = "select  *  from [Works]\r\nwhere ID_Work = :ID_Work;";
 
 struct Chain {
@@ -203,11 +204,15 @@ TEST(Editing, InsertPostEditDeleteWriteTheTable) {
     ASSERT_TRUE(c.work.post());
     const Value maxKey = db.db->scalar("select max(ID_Work) from Works");
     EXPECT_EQ(seenKey, maxKey.toInt());
-    EXPECT_EQ(db.db->scalar("select IObject from Works where ID_Work = :k", {{"k", maxKey}}).toInt(), 1);
-    EXPECT_DOUBLE_EQ(db.db->scalar("select PersonAmountH from Works where ID_Work = :k", {{"k", maxKey}}).toDouble(),
-                     2.5);
+    EXPECT_EQ(
+        db.db->scalar("select IObject from Works where ID_Work = :k", {{"k", maxKey}}).toInt(), 1);
+    EXPECT_DOUBLE_EQ(
+        db.db->scalar("select PersonAmountH from Works where ID_Work = :k", {{"k", maxKey}})
+            .toDouble(),
+        2.5);
     EXPECT_EQ(c.view.recordCount(), 3);
-    EXPECT_EQ(c.view.field("ID_Work").asInteger(), maxKey.toInt());  // the view stands on the new row
+    EXPECT_EQ(c.view.field("ID_Work").asInteger(),
+              maxKey.toInt());  // the view stands on the new row
     EXPECT_EQ(c.work.field("ID_Work").asInteger(), maxKey.toInt());
 
     // Edit writes only the changed column, by key.
@@ -215,11 +220,13 @@ TEST(Editing, InsertPostEditDeleteWriteTheTable) {
     ASSERT_TRUE(c.work.edit());
     c.work.field("IPost").setValue(Value::integer(78));
     ASSERT_TRUE(c.work.post());
-    EXPECT_EQ(db.db->scalar("select IPost from Works where ID_Work = :k", {{"k", maxKey}}).toInt(), 78);
+    EXPECT_EQ(db.db->scalar("select IPost from Works where ID_Work = :k", {{"k", maxKey}}).toInt(),
+              78);
     EXPECT_EQ(db.db->scalar("select count(*) from Works where IPost = 78").toInt(), 1);
 
     ASSERT_TRUE(c.work.deleteRecord());
-    EXPECT_EQ(db.db->scalar("select count(*) from Works where ID_Work = :k", {{"k", maxKey}}).toInt(), 0);
+    EXPECT_EQ(
+        db.db->scalar("select count(*) from Works where ID_Work = :k", {{"k", maxKey}}).toInt(), 0);
     EXPECT_EQ(db.db->scalar("select count(*) from Works").toInt(), 2);
     EXPECT_TRUE(c.work.isEmpty());
 }

@@ -13,10 +13,18 @@ namespace testdata {
 using jet::ColumnType;
 using jet::Value;
 
-inline Value I(long long v) { return Value::integer(v); }
-inline Value D(double v) { return Value::real(v); }
-inline Value T(const char* s) { return Value::text(s); }
-inline Value N() { return Value(); }
+inline Value I(long long v) {
+    return Value::integer(v);
+}
+inline Value D(double v) {
+    return Value::real(v);
+}
+inline Value T(const char* s) {
+    return Value::text(s);
+}
+inline Value N() {
+    return Value();
+}
 inline Value Day(int d, int m, int y, int hh = 0, int mm = 0) {
     jet::DateTime t;
     t.day = d;
@@ -32,9 +40,11 @@ inline std::unique_ptr<data::MemTable> table(
     const std::vector<std::pair<std::string, ColumnType>>& fields,
     const std::vector<std::vector<Value>>& rows) {
     auto t = std::make_unique<data::MemTable>();
-    for (const auto& [name, type] : fields) t->addField(name, type, type == ColumnType::Text ? 50 : 0);
+    for (const auto& [name, type] : fields)
+        t->addField(name, type, type == ColumnType::Text ? 50 : 0);
     t->createTable();
-    for (const auto& r : rows) t->appendRecord(r);
+    for (const auto& r : rows)
+        t->appendRecord(r);
     t->first();
     return t;
 }
@@ -43,7 +53,8 @@ inline std::unique_ptr<data::MemTable> table(
 inline std::vector<std::string> column(data::Dataset& ds, const char* field) {
     std::vector<std::string> out;
     const int c = ds.fieldIndex(field);
-    for (int r = 0; r < ds.rowCount(); ++r) out.push_back(ds.valueAt(r, c).toText());
+    for (int r = 0; r < ds.rowCount(); ++r)
+        out.push_back(ds.valueAt(r, c).toText());
     return out;
 }
 
