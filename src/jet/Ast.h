@@ -62,8 +62,8 @@ struct TableRef {
 using TableRefPtr = std::unique_ptr<TableRef>;
 
 struct SelectItem {
-    ExprPtr expr;         // a Star expression for * and T.*
-    std::string alias;    // empty when none
+    ExprPtr expr;       // a Star expression for * and T.*
+    std::string alias;  // empty when none
 };
 
 struct OrderItem {
@@ -136,15 +136,15 @@ enum class StmtKind : std::uint8_t {
 
 struct Statement {
     StmtKind kind = StmtKind::Select;
-    SelectPtr select;  // select; insert source; view body
-    std::string name;  // table / view / procedure / index
-    std::string name2; // index: table
+    SelectPtr select;   // select; insert source; view body
+    std::string name;   // table / view / procedure / index
+    std::string name2;  // index: table
     bool unique = false;
     // insert
     std::vector<std::string> columns;
     std::vector<std::vector<ExprPtr>> values;
     // update / delete
-    TableRefPtr target;  // table or join tree
+    TableRefPtr target;                     // table or join tree
     std::vector<TableRefPtr> extraTargets;  // comma-listed tables of "UPDATE A, B"
     std::vector<Assignment> sets;
     ExprPtr where;
@@ -152,7 +152,14 @@ struct Statement {
     // create / alter table
     std::vector<ColumnDef> columnDefs;
     std::vector<TableConstraint> constraints;
-    enum class Alter : std::uint8_t { None, AddColumns, AlterColumn, DropColumn, AddConstraint, DropConstraint } alter = Alter::None;
+    enum class Alter : std::uint8_t {
+        None,
+        AddColumns,
+        AlterColumn,
+        DropColumn,
+        AddConstraint,
+        DropConstraint
+    } alter = Alter::None;
     // create procedure / execute
     std::string bodyText;  // the statement text after "as"
     std::vector<ExprPtr> args;

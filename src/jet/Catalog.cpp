@@ -34,12 +34,14 @@ void Catalog::invalidate() {
 Catalog::Entry& Catalog::entry(std::string_view name) {
     std::string key = sql::lower(name);
     auto it = entries_.find(key);
-    if (it != entries_.end()) return it->second;
+    if (it != entries_.end())
+        return it->second;
     Entry e;
     e.name = std::string(name);
     {
-        Stmt q(db_, "select type, name from sqlite_master where type in ('table','view') and name = ?1 "
-                    "collate nocase");
+        Stmt q(db_,
+               "select type, name from sqlite_master where type in ('table','view') and name = ?1 "
+               "collate nocase");
         if (q.ok()) {
             sqlite3_bind_text(q.s, 1, name.data(), int(name.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(q.s) == SQLITE_ROW) {
@@ -72,9 +74,13 @@ Catalog::Entry& Catalog::entry(std::string_view name) {
     return entries_.emplace(key, std::move(e)).first->second;
 }
 
-Catalog::Kind Catalog::kind(std::string_view name) { return entry(name).kind; }
+Catalog::Kind Catalog::kind(std::string_view name) {
+    return entry(name).kind;
+}
 
-std::optional<std::string> Catalog::jetText(std::string_view name) { return entry(name).jetText; }
+std::optional<std::string> Catalog::jetText(std::string_view name) {
+    return entry(name).jetText;
+}
 
 std::string Catalog::canonicalName(std::string_view name) {
     Entry& e = entry(name);
@@ -86,12 +92,14 @@ void Catalog::loadColumns(Entry& e) {
     if (e.kind == Kind::Table) {
         std::string sql = "pragma table_info(\"";
         for (char c : e.name) {
-            if (c == '"') sql += '"';
+            if (c == '"')
+                sql += '"';
             sql += c;
         }
         sql += "\")";
         Stmt q(db_, sql.c_str());
-        if (!q.ok()) return;
+        if (!q.ok())
+            return;
         while (sqlite3_step(q.s) == SQLITE_ROW) {
             Column c;
             c.name = text(q.s, 1);
@@ -113,23 +121,27 @@ void Catalog::loadColumns(Entry& e) {
                 e.columns.clear();
             }
             analyzing_.erase(key);
-            if (e.columnsKnown) return;
+            if (e.columnsKnown)
+                return;
         }
         // A view made outside this layer: names from SQLite, types where it knows them.
         std::string sql = "select * from \"";
         for (char c : e.name) {
-            if (c == '"') sql += '"';
+            if (c == '"')
+                sql += '"';
             sql += c;
         }
         sql += "\" limit 0";
         Stmt q(db_, sql.c_str());
-        if (!q.ok()) return;
+        if (!q.ok())
+            return;
         int n = sqlite3_column_count(q.s);
         for (int i = 0; i < n; ++i) {
             Column c;
             c.name = sqlite3_column_name(q.s, i);
             const char* decl = sqlite3_column_decltype(q.s, i);
-            if (decl) types::fromDeclared(decl, false, c);
+            if (decl)
+                types::fromDeclared(decl, false, c);
             e.columns.push_back(std::move(c));
         }
         e.columnsKnown = true;
@@ -138,8 +150,10 @@ void Catalog::loadColumns(Entry& e) {
 
 const std::vector<Column>* Catalog::columns(std::string_view name) {
     Entry& e = entry(name);
-    if (e.kind != Kind::Table && e.kind != Kind::View) return nullptr;
-    if (!e.columnsLoaded) loadColumns(e);
+    if (e.kind != Kind::Table && e.kind != Kind::View)
+        return nullptr;
+    if (!e.columnsLoaded)
+        loadColumns(e);
     return e.columnsKnown ? &e.columns : nullptr;
 }
 

@@ -20,12 +20,17 @@ namespace {
 Error::Kind kindOf(int rc) {
     switch (rc & 0xFF) {
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return Error::Kind::Busy;
-        case SQLITE_CONSTRAINT: return Error::Kind::Constraint;
-        case SQLITE_MISUSE: return Error::Kind::Misuse;
+        case SQLITE_LOCKED:
+            return Error::Kind::Busy;
+        case SQLITE_CONSTRAINT:
+            return Error::Kind::Constraint;
+        case SQLITE_MISUSE:
+            return Error::Kind::Misuse;
         case SQLITE_CANTOPEN:
-        case SQLITE_NOTADB: return Error::Kind::Open;
-        default: return Error::Kind::Engine;
+        case SQLITE_NOTADB:
+            return Error::Kind::Open;
+        default:
+            return Error::Kind::Engine;
     }
 }
 
@@ -67,14 +72,16 @@ struct Connection::Impl {
         cache.clear();
         translator.reset();
         catalog.reset();
-        if (db) sqlite3_close_v2(db);
+        if (db)
+            sqlite3_close_v2(db);
     }
 
     std::shared_ptr<const Translation> translation(std::string_view jet) {
         auto it = cache.find(jet);
         if (it != cache.end()) {
             if (it->second.generation == catalog->generation()) {
-                if (it->second.lru != lru.begin()) lru.splice(lru.begin(), lru, it->second.lru);
+                if (it->second.lru != lru.begin())
+                    lru.splice(lru.begin(), lru, it->second.lru);
                 return it->second.t;
             }
             lru.erase(it->second.lru);
@@ -110,27 +117,32 @@ struct Connection::Impl {
         try {
             for (const auto& s : t.sql) {
                 if (s.rfind("@reindex ", 0) == 0) {
-                    for (const auto& ix : indexes) exec(ix);
+                    for (const auto& ix : indexes)
+                        exec(ix);
                     continue;
                 }
                 if (s.rfind("DROP TABLE ", 0) == 0 && t.sql.size() > 1) {
                     // keep the indexes of a table that is being rebuilt
                     sqlite3_stmt* q = nullptr;
                     std::string name = s.substr(11);
-                    if (name.size() >= 2 && name.front() == '"') name = name.substr(1, name.size() - 2);
-                    if (sqlite3_prepare_v2(db,
-                                           "select sql from sqlite_master where type = 'index' and tbl_name = ?1 "
-                                           "collate nocase and sql is not null",
-                                           -1, &q, nullptr) == SQLITE_OK) {
+                    if (name.size() >= 2 && name.front() == '"')
+                        name = name.substr(1, name.size() - 2);
+                    if (sqlite3_prepare_v2(
+                            db,
+                            "select sql from sqlite_master where type = 'index' and tbl_name = ?1 "
+                            "collate nocase and sql is not null",
+                            -1, &q, nullptr) == SQLITE_OK) {
                         sqlite3_bind_text(q, 1, name.c_str(), -1, SQLITE_TRANSIENT);
                         while (sqlite3_step(q) == SQLITE_ROW)
-                            indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+                            indexes.emplace_back(
+                                reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
                     }
                     sqlite3_finalize(q);
                 }
                 sqlite3_stmt* st = nullptr;
                 int rc = sqlite3_prepare_v2(db, s.c_str(), int(s.size()), &st, nullptr);
-                if (rc != SQLITE_OK) raise(db, rc, jet);
+                if (rc != SQLITE_OK)
+                    raise(db, rc, jet);
                 while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
                 }
                 if (rc != SQLITE_DONE) {
@@ -143,12 +155,15 @@ struct Connection::Impl {
             }
             exec("RELEASE jet_unit");
         } catch (...) {
-            sqlite3_exec(db, "ROLLBACK TO jet_unit; RELEASE jet_unit; PRAGMA legacy_alter_table = OFF", nullptr,
-                         nullptr, nullptr);
-            if (t.changesSchema) schemaChanged();
+            sqlite3_exec(db,
+                         "ROLLBACK TO jet_unit; RELEASE jet_unit; PRAGMA legacy_alter_table = OFF",
+                         nullptr, nullptr, nullptr);
+            if (t.changesSchema)
+                schemaChanged();
             throw;
         }
-        if (t.changesSchema) schemaChanged();
+        if (t.changesSchema)
+            schemaChanged();
         return t.action == Translation::Action::Schema ? 0 : changes;
     }
 };
@@ -192,7 +207,8 @@ struct Statement::Impl {
             }
             if (!done) {
                 const char* decl = sqlite3_column_decltype(stmt, i);
-                if (decl) types::fromDeclared(decl, false, c);
+                if (decl)
+                    types::fromDeclared(decl, false, c);
             }
             c.name = name ? name : "";
             c.table = table ? table : "";
@@ -204,7 +220,8 @@ struct Statement::Impl {
     }
 
     void check() const {
-        if (multi) throw Error(Error::Kind::Misuse, "This statement has no rows to read");
+        if (multi)
+            throw Error(Error::Kind::Misuse, "This statement has no rows to read");
     }
 };
 
@@ -213,28 +230,43 @@ Statement::Statement(Statement&&) noexcept = default;
 Statement& Statement::operator=(Statement&&) noexcept = default;
 Statement::~Statement() = default;
 
-const std::vector<std::string>& Statement::parameterNames() const { return impl_->t->parameters; }
+const std::vector<std::string>& Statement::parameterNames() const {
+    return impl_->t->parameters;
+}
 
 void Statement::bind(std::string_view name, const Value& v) {
-    if (!name.empty() && name[0] == ':') name.remove_prefix(1);
-    if (impl_->multi || !impl_->stmt) return;
+    if (!name.empty() && name[0] == ':')
+        name.remove_prefix(1);
+    if (impl_->multi || !impl_->stmt)
+        return;
     // new values take effect from the next run
     sqlite3_reset(impl_->stmt);
     impl_->done = false;
     const std::string* canonical = nullptr;
     for (const auto& p : impl_->t->parameters)
-        if (sql::iequals(p, name)) canonical = &p;
-    if (!canonical) return;
+        if (sql::iequals(p, name))
+            canonical = &p;
+    if (!canonical)
+        return;
     std::string key = ":" + *canonical;
     int idx = sqlite3_bind_parameter_index(impl_->stmt, key.c_str());
-    if (idx == 0) return;
+    if (idx == 0)
+        return;
     sqlite3_stmt* s = impl_->stmt;
     int rc = SQLITE_OK;
     switch (v.type()) {
-        case Value::Type::Null: rc = sqlite3_bind_null(s, idx); break;
-        case Value::Type::Bool: rc = sqlite3_bind_int(s, idx, v.toBool() ? -1 : 0); break;
-        case Value::Type::Int: rc = sqlite3_bind_int64(s, idx, v.toInt()); break;
-        case Value::Type::Double: rc = sqlite3_bind_double(s, idx, v.toDouble()); break;
+        case Value::Type::Null:
+            rc = sqlite3_bind_null(s, idx);
+            break;
+        case Value::Type::Bool:
+            rc = sqlite3_bind_int(s, idx, v.toBool() ? -1 : 0);
+            break;
+        case Value::Type::Int:
+            rc = sqlite3_bind_int64(s, idx, v.toInt());
+            break;
+        case Value::Type::Double:
+            rc = sqlite3_bind_double(s, idx, v.toDouble());
+            break;
         case Value::Type::Date: {
             std::string iso = v.toDate().toIso();
             rc = sqlite3_bind_text(s, idx, iso.c_str(), int(iso.size()), SQLITE_TRANSIENT);
@@ -251,25 +283,31 @@ void Statement::bind(std::string_view name, const Value& v) {
             break;
         }
     }
-    if (rc != SQLITE_OK) raise(impl_->conn->db, rc);
+    if (rc != SQLITE_OK)
+        raise(impl_->conn->db, rc);
 }
 
 void Statement::bind(const Params& params) {
-    for (const auto& [n, v] : params) bind(n, v);
+    for (const auto& [n, v] : params)
+        bind(n, v);
 }
 
 void Statement::clearBindings() {
-    if (impl_->stmt) sqlite3_clear_bindings(impl_->stmt);
+    if (impl_->stmt)
+        sqlite3_clear_bindings(impl_->stmt);
 }
 
 bool Statement::next() {
     impl_->check();
-    if (impl_->done) return false;
+    if (impl_->done)
+        return false;
     int rc = sqlite3_step(impl_->stmt);
-    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_ROW)
+        return true;
     if (rc == SQLITE_DONE) {
         impl_->done = true;
-        if (impl_->t->changesSchema) impl_->conn->schemaChanged();
+        if (impl_->t->changesSchema)
+            impl_->conn->schemaChanged();
         return false;
     }
     std::string msg = sqlite3_errmsg(impl_->conn->db);
@@ -277,7 +315,9 @@ bool Statement::next() {
     throw Error(kindOf(rc), msg + " (in: " + impl_->jet.substr(0, 300) + ")");
 }
 
-int Statement::columnCount() const { return int(impl_->columns.size()); }
+int Statement::columnCount() const {
+    return int(impl_->columns.size());
+}
 
 const Column& Statement::column(int index) const {
     if (index < 0 || size_t(index) >= impl_->columns.size())
@@ -289,20 +329,26 @@ Value Statement::value(int index) const {
     const Column& c = column(index);
     sqlite3_stmt* s = impl_->stmt;
     int st = sqlite3_column_type(s, index);
-    if (st == SQLITE_NULL) return Value::null();
+    if (st == SQLITE_NULL)
+        return Value::null();
     auto text = [&]() {
         const unsigned char* p = sqlite3_column_text(s, index);
-        return std::string(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(s, index)));
+        return std::string(reinterpret_cast<const char*>(p),
+                           size_t(sqlite3_column_bytes(s, index)));
     };
     auto plain = [&]() -> Value {
         switch (st) {
-            case SQLITE_INTEGER: return Value::integer(sqlite3_column_int64(s, index));
-            case SQLITE_FLOAT: return Value::real(sqlite3_column_double(s, index));
+            case SQLITE_INTEGER:
+                return Value::integer(sqlite3_column_int64(s, index));
+            case SQLITE_FLOAT:
+                return Value::real(sqlite3_column_double(s, index));
             case SQLITE_BLOB: {
                 const void* p = sqlite3_column_blob(s, index);
-                return Value::blob(std::string(static_cast<const char*>(p), size_t(sqlite3_column_bytes(s, index))));
+                return Value::blob(std::string(static_cast<const char*>(p),
+                                               size_t(sqlite3_column_bytes(s, index))));
             }
-            default: return Value::text(text());
+            default:
+                return Value::text(text());
         }
     };
     switch (c.type) {
@@ -315,7 +361,8 @@ Value Statement::value(int index) const {
         case ColumnType::DateTime: {
             if (st == SQLITE_TEXT) {
                 DateTime d;
-                if (date_math::parseAny(text(), d)) return Value::date(d);
+                if (date_math::parseAny(text(), d))
+                    return Value::date(d);
                 return Value::text(text());
             }
             if (st == SQLITE_INTEGER || st == SQLITE_FLOAT)
@@ -327,23 +374,28 @@ Value Statement::value(int index) const {
         case ColumnType::SmallInt:
             if (st == SQLITE_FLOAT) {
                 double d = sqlite3_column_double(s, index);
-                if (d == double(std::int64_t(d))) return Value::integer(std::int64_t(d));
+                if (d == double(std::int64_t(d)))
+                    return Value::integer(std::int64_t(d));
             }
             return plain();
         case ColumnType::Decimal:
         case ColumnType::Double:
-            if (st == SQLITE_INTEGER) return Value::real(double(sqlite3_column_int64(s, index)));
+            if (st == SQLITE_INTEGER)
+                return Value::real(double(sqlite3_column_int64(s, index)));
             return plain();
         case ColumnType::Text:
         case ColumnType::Memo:
-            if (st == SQLITE_BLOB) return plain();
+            if (st == SQLITE_BLOB)
+                return plain();
             return Value::text(text());
-        default: return plain();
+        default:
+            return plain();
     }
 }
 
 std::int64_t Statement::execute() {
-    if (impl_->multi) return impl_->conn->runAll(*impl_->t, impl_->jet);
+    if (impl_->multi)
+        return impl_->conn->runAll(*impl_->t, impl_->jet);
     sqlite3_reset(impl_->stmt);
     impl_->done = false;
     int rc;
@@ -355,13 +407,16 @@ std::int64_t Statement::execute() {
         throw Error(kindOf(rc), msg + " (in: " + impl_->jet.substr(0, 300) + ")");
     }
     sqlite3_reset(impl_->stmt);
-    if (impl_->t->changesSchema) impl_->conn->schemaChanged();
-    if (impl_->t->action == Translation::Action::Modify) return sqlite3_changes64(impl_->conn->db);
+    if (impl_->t->changesSchema)
+        impl_->conn->schemaChanged();
+    if (impl_->t->action == Translation::Action::Modify)
+        return sqlite3_changes64(impl_->conn->db);
     return 0;
 }
 
 void Statement::reset() {
-    if (impl_->stmt) sqlite3_reset(impl_->stmt);
+    if (impl_->stmt)
+        sqlite3_reset(impl_->stmt);
     impl_->done = false;
 }
 
@@ -369,7 +424,8 @@ void Statement::reset() {
 
 int Result::columnIndex(std::string_view name) const {
     for (size_t i = 0; i < columns.size(); ++i)
-        if (sql::iequals(columns[i].name, name)) return int(i);
+        if (sql::iequals(columns[i].name, name))
+            return int(i);
     return -1;
 }
 
@@ -384,7 +440,7 @@ std::unique_ptr<Connection> Connection::open(const std::string& path, OpenMode m
         if (!std::filesystem::exists(path, ec))
             throw Error(Error::Kind::Open, "Database file not found: " + path);
     }
-    int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY
+    int flags = mode == OpenMode::ReadOnly    ? SQLITE_OPEN_READONLY
                 : mode == OpenMode::ReadWrite ? SQLITE_OPEN_READWRITE
                                               : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     std::unique_ptr<Connection> c(new Connection());
@@ -404,25 +460,30 @@ std::unique_ptr<Connection> Connection::open(const std::string& path, OpenMode m
     rc = sqlite3_exec(im.db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = sqlite3_errmsg(im.db);
-        throw Error((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED ? Error::Kind::Busy : Error::Kind::Open,
+        throw Error((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED ? Error::Kind::Busy
+                                                                               : Error::Kind::Open,
                     "Cannot open database " + path + ": " + msg);
     }
     Impl* raw = &im;
-    im.catalog = std::make_unique<Catalog>(im.db, [raw](const std::string& text) {
-        return raw->translator->analyzeSelect(text);
-    });
+    im.catalog = std::make_unique<Catalog>(
+        im.db, [raw](const std::string& text) { return raw->translator->analyzeSelect(text); });
     im.translator = std::make_unique<Translator>(*im.catalog);
     return c;
 }
 
-const std::string& Connection::path() const { return impl_->path; }
-sqlite3* Connection::handle() const { return impl_->db; }
+const std::string& Connection::path() const {
+    return impl_->path;
+}
+sqlite3* Connection::handle() const {
+    return impl_->db;
+}
 
 std::string Connection::translate(std::string_view jetSql) {
     auto t = impl_->translation(jetSql);
     std::string out;
     for (const auto& s : t->sql) {
-        if (!out.empty()) out += ";\n";
+        if (!out.empty())
+            out += ";\n";
         out += s;
     }
     return out;
@@ -431,7 +492,8 @@ std::string Connection::translate(std::string_view jetSql) {
 void Connection::clearTranslationCache(bool catalogueToo) {
     impl_->cache.clear();
     impl_->lru.clear();
-    if (catalogueToo) impl_->catalog->invalidate();
+    if (catalogueToo)
+        impl_->catalog->invalidate();
 }
 
 Statement Connection::prepare(std::string_view jetSql) {
@@ -445,8 +507,10 @@ Statement Connection::prepare(std::string_view jetSql) {
     }
     const std::string& s = im->t->sql[0];
     int rc = sqlite3_prepare_v3(impl_->db, s.c_str(), int(s.size()), 0, &im->stmt, nullptr);
-    if (rc != SQLITE_OK) raise(impl_->db, rc, jetSql);
-    if (!im->stmt) throw Error(Error::Kind::Syntax, "Empty statement");
+    if (rc != SQLITE_OK)
+        raise(impl_->db, rc, jetSql);
+    if (!im->stmt)
+        throw Error(Error::Kind::Syntax, "Empty statement");
     im->describe();
     return Statement(std::move(im));
 }
@@ -470,7 +534,8 @@ Result Connection::query(std::string_view jetSql, const Params& params) {
     while (st.next()) {
         std::vector<Value> row;
         row.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) row.push_back(st.value(i));
+        for (int i = 0; i < n; ++i)
+            row.push_back(st.value(i));
         r.rows.push_back(std::move(row));
     }
     return r;
@@ -487,31 +552,44 @@ Value Connection::scalar(std::string_view jetSql, const Params& params) {
         st.execute();
         return Value::null();
     }
-    if (!st.next()) return Value::null();
+    if (!st.next())
+        return Value::null();
     Value v = st.value(0);
     return v;
 }
 
-std::int64_t Connection::lastInsertId() const { return sqlite3_last_insert_rowid(impl_->db); }
+std::int64_t Connection::lastInsertId() const {
+    return sqlite3_last_insert_rowid(impl_->db);
+}
 
-void Connection::begin() { impl_->exec("BEGIN"); }
-void Connection::commit() { impl_->exec("COMMIT"); }
-void Connection::rollback() { impl_->exec("ROLLBACK"); }
+void Connection::begin() {
+    impl_->exec("BEGIN");
+}
+void Connection::commit() {
+    impl_->exec("COMMIT");
+}
+void Connection::rollback() {
+    impl_->exec("ROLLBACK");
+}
 
 bool Connection::tableExists(std::string_view name) {
-    return impl_->catalog->kind(name) == Catalog::Kind::Table && !sql::iequals(name, Catalog::kTable) &&
-           !sql::iequals(name, "sqlite_sequence");
+    return impl_->catalog->kind(name) == Catalog::Kind::Table &&
+           !sql::iequals(name, Catalog::kTable) && !sql::iequals(name, "sqlite_sequence");
 }
-bool Connection::viewExists(std::string_view name) { return impl_->catalog->kind(name) == Catalog::Kind::View; }
+bool Connection::viewExists(std::string_view name) {
+    return impl_->catalog->kind(name) == Catalog::Kind::View;
+}
 bool Connection::procedureExists(std::string_view name) {
     return impl_->catalog->kind(name) == Catalog::Kind::Procedure;
 }
 
 bool Connection::columnExists(std::string_view table, std::string_view column) {
     const auto* cols = impl_->catalog->columns(table);
-    if (!cols) return false;
+    if (!cols)
+        return false;
     for (const auto& c : *cols)
-        if (sql::iequals(c.name, column)) return true;
+        if (sql::iequals(c.name, column))
+            return true;
     return false;
 }
 
@@ -524,17 +602,21 @@ namespace {
 std::vector<std::string> names(sqlite3* db, const char* sql) {
     std::vector<std::string> out;
     sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) != SQLITE_OK) raise(db, SQLITE_ERROR);
-    while (sqlite3_step(q) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+    if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) != SQLITE_OK)
+        raise(db, SQLITE_ERROR);
+    while (sqlite3_step(q) == SQLITE_ROW)
+        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
     sqlite3_finalize(q);
     return out;
 }
 }  // namespace
 
 std::vector<std::string> Connection::tableNames() {
-    return names(impl_->db,
-                 "select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape '\\' "
-                 "and name <> 'jet_catalog' and name not like '\\_jet\\_%' escape '\\' order by name");
+    return names(
+        impl_->db,
+        "select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape "
+        "'\\' "
+        "and name <> 'jet_catalog' and name not like '\\_jet\\_%' escape '\\' order by name");
 }
 
 std::vector<std::string> Connection::viewNames() {

@@ -26,11 +26,14 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
 }
 
 bool isValid(const DateTime& d) {
-    if (d.year < 100 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1) return false;
+    if (d.year < 100 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1)
+        return false;
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int dim = kDays[d.month - 1];
-    if (d.month == 2 && ((d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0)) dim = 29;
-    if (d.day > dim) return false;
+    if (d.month == 2 && ((d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0))
+        dim = 29;
+    if (d.day > dim)
+        return false;
     return d.hour >= 0 && d.hour < 24 && d.minute >= 0 && d.minute < 60 && d.second >= 0 &&
            d.second < 60;
 }
@@ -42,16 +45,19 @@ struct Cursor {
     size_t i = 0;
     bool end() const { return i >= s.size(); }
     void blanks() {
-        while (!end() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        while (!end() && (s[i] == ' ' || s[i] == '\t'))
+            ++i;
     }
     bool number(int& out, int maxDigits = 4) {
         size_t start = i;
         long v = 0;
-        while (!end() && std::isdigit(static_cast<unsigned char>(s[i])) && i - start < size_t(maxDigits)) {
+        while (!end() && std::isdigit(static_cast<unsigned char>(s[i])) &&
+               i - start < size_t(maxDigits)) {
             v = v * 10 + (s[i] - '0');
             ++i;
         }
-        if (i == start) return false;
+        if (i == start)
+            return false;
         out = int(v);
         return true;
     }
@@ -66,23 +72,30 @@ struct Cursor {
 
 bool parseTime(Cursor& c, DateTime& out) {
     c.blanks();
-    if (c.end()) return true;
+    if (c.end())
+        return true;
     int h = 0, mi = 0, se = 0;
-    if (!c.number(h, 2) || !c.eat(':') || !c.number(mi, 2)) return false;
-    if (c.eat(':') && !c.number(se, 2)) return false;
+    if (!c.number(h, 2) || !c.eat(':') || !c.number(mi, 2))
+        return false;
+    if (c.eat(':') && !c.number(se, 2))
+        return false;
     c.blanks();
     if (!c.end()) {
         char a = char(std::toupper(static_cast<unsigned char>(c.s[c.i])));
         if ((a == 'A' || a == 'P') && c.i + 1 < c.s.size() &&
             std::toupper(static_cast<unsigned char>(c.s[c.i + 1])) == 'M') {
-            if (h < 1 || h > 12) return false;
-            if (a == 'A' && h == 12) h = 0;
-            if (a == 'P' && h != 12) h += 12;
+            if (h < 1 || h > 12)
+                return false;
+            if (a == 'A' && h == 12)
+                h = 0;
+            if (a == 'P' && h != 12)
+                h += 12;
             c.i += 2;
         }
     }
     c.blanks();
-    if (!c.end()) return false;
+    if (!c.end())
+        return false;
     out.hour = h;
     out.minute = mi;
     out.second = se;
@@ -90,7 +103,8 @@ bool parseTime(Cursor& c, DateTime& out) {
 }
 
 int fullYear(int y, size_t digits) {
-    if (digits <= 2) return y < 30 ? 2000 + y : 1900 + y;
+    if (digits <= 2)
+        return y < 30 ? 2000 + y : 1900 + y;
     return y;
 }
 
@@ -101,41 +115,54 @@ bool parseWith(std::string_view text, DateTime& out, bool allowDotted, bool allo
     d.hour = d.minute = d.second = 0;
     size_t start = c.i;
     int a = 0, b = 0, y = 0;
-    if (!c.number(a)) return false;
+    if (!c.number(a))
+        return false;
     size_t aDigits = c.i - start;
     if (aDigits == 4 && c.eat('-')) {  // ISO
-        if (!c.number(b, 2) || !c.eat('-') || !c.number(y, 2)) return false;
+        if (!c.number(b, 2) || !c.eat('-') || !c.number(y, 2))
+            return false;
         d.year = a;
         d.month = b;
         d.day = y;
-        if (!c.end() && (c.s[c.i] == 'T' || c.s[c.i] == 't')) ++c.i;
+        if (!c.end() && (c.s[c.i] == 'T' || c.s[c.i] == 't'))
+            ++c.i;
     } else if (allowSlashed && c.eat('/')) {
-        if (!c.number(b, 2) || !c.eat('/')) return false;
+        if (!c.number(b, 2) || !c.eat('/'))
+            return false;
         size_t ys = c.i;
-        if (!c.number(y)) return false;
+        if (!c.number(y))
+            return false;
         d.month = a;
         d.day = b;
         d.year = fullYear(y, c.i - ys);
     } else if (allowDotted && c.eat('.')) {
-        if (!c.number(b, 2) || !c.eat('.')) return false;
+        if (!c.number(b, 2) || !c.eat('.'))
+            return false;
         size_t ys = c.i;
-        if (!c.number(y)) return false;
+        if (!c.number(y))
+            return false;
         d.day = a;
         d.month = b;
         d.year = fullYear(y, c.i - ys);
     } else {
         return false;
     }
-    if (!parseTime(c, d)) return false;
-    if (!isValid(d)) return false;
+    if (!parseTime(c, d))
+        return false;
+    if (!isValid(d))
+        return false;
     out = d;
     return true;
 }
 
 }  // namespace
 
-bool parseIso(std::string_view text, DateTime& out) { return parseWith(text, out, false, false); }
-bool parseAny(std::string_view text, DateTime& out) { return parseWith(text, out, true, true); }
+bool parseIso(std::string_view text, DateTime& out) {
+    return parseWith(text, out, false, false);
+}
+bool parseAny(std::string_view text, DateTime& out) {
+    return parseWith(text, out, true, true);
+}
 bool parseJetLiteral(std::string_view text, DateTime& out) {
     return parseWith(text, out, false, true);
 }

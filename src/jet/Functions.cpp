@@ -34,7 +34,8 @@ std::uint32_t decode(std::string_view s, size_t& i) {
     ++i;
     for (int k = 0; k < extra && i < s.size(); ++k, ++i) {
         unsigned char cc = static_cast<unsigned char>(s[i]);
-        if ((cc & 0xC0) != 0x80) break;
+        if ((cc & 0xC0) != 0x80)
+            break;
         cp = (cp << 6) | (cc & 0x3F);
     }
     return cp;
@@ -59,29 +60,44 @@ void encode(std::uint32_t cp, std::string& out) {
 }
 
 std::uint32_t toLowerCp(std::uint32_t c) {
-    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    if (c >= 0x410 && c <= 0x42F) return c + 32;   // А-Я
-    if (c >= 0x400 && c <= 0x40F) return c + 80;   // Ѐ-Џ (Ё)
-    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 32;
-    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return c + 32;
+    if (c >= 0x410 && c <= 0x42F)
+        return c + 32;  // А-Я
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 80;  // Ѐ-Џ (Ё)
+    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2)
+        return c + 32;
+    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 &&
+        c != 0x17F) {
         bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        if (oddUpper ? (c & 1) : !(c & 1)) return c + 1;
+        if (oddUpper ? (c & 1) : !(c & 1))
+            return c + 1;
     }
-    if (c >= 0x460 && c <= 0x4FF && !(c & 1)) return c + 1;  // further Cyrillic pairs
+    if (c >= 0x460 && c <= 0x4FF && !(c & 1))
+        return c + 1;  // further Cyrillic pairs
     return c;
 }
 
 std::uint32_t toUpperCp(std::uint32_t c) {
-    if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    if (c >= 0x430 && c <= 0x44F) return c - 32;
-    if (c >= 0x450 && c <= 0x45F) return c - 80;
-    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') ? c - 32 : c;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return c - 32;
+    if (c >= 0x430 && c <= 0x44F)
+        return c - 32;
+    if (c >= 0x450 && c <= 0x45F)
+        return c - 80;
+    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2)
+        return c - 32;
     if (c >= 0x100 && c <= 0x17F && toLowerCp(c) == c) {
-        if (toLowerCp(c - 1) == c) return c - 1;
+        if (toLowerCp(c - 1) == c)
+            return c - 1;
     }
-    if (c >= 0x461 && c <= 0x4FF && (c & 1)) return c - 1;
+    if (c >= 0x461 && c <= 0x4FF && (c & 1))
+        return c - 1;
     return c;
 }
 
@@ -90,7 +106,8 @@ std::string mapCase(std::string_view s, F f) {
     std::string out;
     out.reserve(s.size());
     size_t i = 0;
-    while (i < s.size()) encode(f(decode(s, i)), out);
+    while (i < s.size())
+        encode(f(decode(s, i)), out);
     return out;
 }
 
@@ -115,7 +132,8 @@ std::vector<PatternItem> compilePattern(std::string_view p) {
         std::uint32_t c = decode(p, i);
         PatternItem it;
         if (c == '*' || c == '%') {
-            if (!out.empty() && out.back().kind == PatternItem::Any) continue;
+            if (!out.empty() && out.back().kind == PatternItem::Any)
+                continue;
             it.kind = PatternItem::Any;
         } else if (c == '?' || c == '_') {
             it.kind = PatternItem::One;
@@ -123,7 +141,8 @@ std::vector<PatternItem> compilePattern(std::string_view p) {
             it.kind = PatternItem::Digit;
         } else if (c == '[') {
             size_t close = p.find(']', i + (i < p.size() && p[i] == '!' ? 1 : 0) + 1);
-            if (close == std::string_view::npos) throw Error(Error::Kind::Syntax, "Invalid pattern string: missing ]");
+            if (close == std::string_view::npos)
+                throw Error(Error::Kind::Syntax, "Invalid pattern string: missing ]");
             it.kind = PatternItem::Set;
             std::string_view body = p.substr(i, close - i);
             i = close + 1;
@@ -154,16 +173,21 @@ std::vector<PatternItem> compilePattern(std::string_view p) {
 
 bool matchOne(const PatternItem& it, std::uint32_t c) {
     switch (it.kind) {
-        case PatternItem::Literal: return it.cp == c;
-        case PatternItem::One: return true;
-        case PatternItem::Digit: return c >= '0' && c <= '9';
+        case PatternItem::Literal:
+            return it.cp == c;
+        case PatternItem::One:
+            return true;
+        case PatternItem::Digit:
+            return c >= '0' && c <= '9';
         case PatternItem::Set: {
             bool in = false;
             for (auto& r : it.ranges)
-                if (c >= r.first && c <= r.second) in = true;
+                if (c >= r.first && c <= r.second)
+                    in = true;
             return in != it.negate;
         }
-        case PatternItem::Any: return true;
+        case PatternItem::Any:
+            return true;
     }
     return false;
 }
@@ -172,7 +196,8 @@ bool matchPattern(const std::vector<PatternItem>& pat, std::string_view value) {
     std::vector<std::uint32_t> v;
     v.reserve(value.size());
     size_t i = 0;
-    while (i < value.size()) v.push_back(toLowerCp(decode(value, i)));
+    while (i < value.size())
+        v.push_back(toLowerCp(decode(value, i)));
     size_t pi = 0, vi = 0, starP = size_t(-1), starV = 0;
     while (vi < v.size()) {
         if (pi < pat.size() && pat[pi].kind == PatternItem::Any) {
@@ -188,15 +213,18 @@ bool matchPattern(const std::vector<PatternItem>& pat, std::string_view value) {
             return false;
         }
     }
-    while (pi < pat.size() && pat[pi].kind == PatternItem::Any) ++pi;
+    while (pi < pat.size() && pat[pi].kind == PatternItem::Any)
+        ++pi;
     return pi == pat.size();
 }
 
 // ---------------------------------------------------------------- values
 
 std::string numberText(double d) {
-    if (d == 0) return "0";
-    if (std::isnan(d) || std::isinf(d)) return std::to_string(d);
+    if (d == 0)
+        return "0";
+    if (std::isnan(d) || std::isinf(d))
+        return std::to_string(d);
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, d);
     return std::string(buf, r.ptr);
@@ -204,27 +232,36 @@ std::string numberText(double d) {
 
 std::string_view textOf(sqlite3_value* v) {
     const unsigned char* t = sqlite3_value_text(v);
-    return t ? std::string_view(reinterpret_cast<const char*>(t), size_t(sqlite3_value_bytes(v))) : std::string_view();
+    return t ? std::string_view(reinterpret_cast<const char*>(t), size_t(sqlite3_value_bytes(v)))
+             : std::string_view();
 }
 
 // The text of a value as Jet's CStr writes it.
 std::string strOf(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL: return {};
-        case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
-        case SQLITE_FLOAT: return numberText(sqlite3_value_double(v));
-        default: return std::string(textOf(v));
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return numberText(sqlite3_value_double(v));
+        default:
+            return std::string(textOf(v));
     }
 }
 
 // A text that is wholly a number (blanks around allowed).
 bool parseNumber(std::string_view s, double& out) {
     size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-    if (b == e) return false;
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+        --e;
+    if (b == e)
+        return false;
     std::string t(s.substr(b, e - b));
-    if (t[0] == '+') t.erase(0, 1);
+    if (t[0] == '+')
+        t.erase(0, 1);
     auto r = std::from_chars(t.data(), t.data() + t.size(), out);
     return r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
@@ -260,13 +297,15 @@ Number numberOf(sqlite3_value* v) {
             }
             return n;
         }
-        default: return n;
+        default:
+            return n;
     }
 }
 
 bool dateOf(sqlite3_value* v, DateTime& d) {
     int t = sqlite3_value_type(v);
-    if (t == SQLITE_TEXT) return date_math::parseAny(textOf(v), d);
+    if (t == SQLITE_TEXT)
+        return date_math::parseAny(textOf(v), d);
     if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
         d = DateTime::fromSerial(sqlite3_value_double(v));
         return true;
@@ -284,8 +323,10 @@ void resultDate(sqlite3_context* ctx, const DateTime& d) {
 }
 
 void resultNumber(sqlite3_context* ctx, double d) {
-    if (d == std::trunc(d) && std::fabs(d) < 9e15) sqlite3_result_int64(ctx, std::int64_t(d));
-    else sqlite3_result_double(ctx, d);
+    if (d == std::trunc(d) && std::fabs(d) < 9e15)
+        sqlite3_result_int64(ctx, std::int64_t(d));
+    else
+        sqlite3_result_double(ctx, d);
 }
 
 void mismatch(sqlite3_context* ctx, const char* what) {
@@ -294,7 +335,8 @@ void mismatch(sqlite3_context* ctx, const char* what) {
 }
 
 double roundHalfEven(double x, int digits) {
-    if (!std::isfinite(x)) return x;
+    if (!std::isfinite(x))
+        return x;
     double scale = std::pow(10.0, digits);
     double y = x * scale;
     double fl = std::floor(y);
@@ -302,8 +344,10 @@ double roundHalfEven(double x, int digits) {
     // the product is not exact: a difference within a few ulps of one half counts as a half
     const double eps = std::max(1e-9, std::fabs(y) * 4 * 2.2204460492503131e-16);
     double r;
-    if (std::fabs(diff - 0.5) <= eps) r = std::fmod(fl, 2.0) == 0 ? fl : fl + 1;
-    else r = std::round(y);
+    if (std::fabs(diff - 0.5) <= eps)
+        r = std::fmod(fl, 2.0) == 0 ? fl : fl + 1;
+    else
+        r = std::round(y);
     return r / scale;
 }
 
@@ -331,7 +375,8 @@ void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
             sqlite3_result_error(ctx, e.what(), -1);
             return;
         }
-        sqlite3_set_auxdata(ctx, 1, pat, [](void* p) { delete static_cast<std::vector<PatternItem>*>(p); });
+        sqlite3_set_auxdata(ctx, 1, pat,
+                            [](void* p) { delete static_cast<std::vector<PatternItem>*>(p); });
         pat = static_cast<std::vector<PatternItem>*>(sqlite3_get_auxdata(ctx, 1));
         if (!pat) {  // SQLite dropped it at once: match with a local copy
             auto local = compilePattern(textOf(argv[1]));
@@ -435,12 +480,14 @@ void fnStrNum(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     std::string s = strOf(argv[0]);
     Number n = numberOf(argv[0]);
-    if (n.kind != Num::None && n.real() >= 0) s = " " + s;
+    if (n.kind != Num::None && n.real() >= 0)
+        s = " " + s;
     sqlite3_result_text(ctx, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
 }
 
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL ||
+        (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
         sqlite3_result_null(ctx);
         return;
     }
@@ -451,7 +498,8 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     int digits = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
     if (digits < 0 || digits > 15) {
-        sqlite3_result_error(ctx, "Invalid procedure call: Round with a bad number of decimals", -1);
+        sqlite3_result_error(ctx, "Invalid procedure call: Round with a bad number of decimals",
+                             -1);
         return;
     }
     if (n.kind == Num::Int) {
@@ -459,8 +507,10 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return;
     }
     double r = roundHalfEven(n.d, digits);
-    if (digits == 0 && std::fabs(r) < 9e15) sqlite3_result_int64(ctx, std::int64_t(r));
-    else sqlite3_result_double(ctx, r);
+    if (digits == 0 && std::fabs(r) < 9e15)
+        sqlite3_result_int64(ctx, std::int64_t(r));
+    else
+        sqlite3_result_double(ctx, r);
 }
 
 void fnDecimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -470,7 +520,8 @@ void fnDecimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     Number n = numberOf(argv[0]);
     if (n.kind == Num::None) {
-        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && textOf(argv[0]).find_first_not_of(" ") == std::string_view::npos) {
+        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT &&
+            textOf(argv[0]).find_first_not_of(" ") == std::string_view::npos) {
             sqlite3_result_null(ctx);  // an empty text stores as null
             return;
         }
@@ -496,15 +547,18 @@ void fnCint(sqlite3_context* ctx, int, sqlite3_value** argv) {
             sqlite3_result_int64(ctx, std::int64_t(std::nearbyint(d.toSerial())));
             return;
         }
-        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && textOf(argv[0]).find_first_not_of(" ") == std::string_view::npos) {
+        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT &&
+            textOf(argv[0]).find_first_not_of(" ") == std::string_view::npos) {
             sqlite3_result_null(ctx);
             return;
         }
         mismatch(ctx, "an integer value");
         return;
     }
-    if (n.kind == Num::Int) sqlite3_result_int64(ctx, n.i);
-    else sqlite3_result_int64(ctx, std::int64_t(std::nearbyint(n.d)));
+    if (n.kind == Num::Int)
+        sqlite3_result_int64(ctx, n.i);
+    else
+        sqlite3_result_int64(ctx, std::int64_t(std::nearbyint(n.d)));
 }
 
 void fnCdbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -522,7 +576,8 @@ void fnCdbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_double(ctx, d.toSerial());
         return;
     }
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && textOf(argv[0]).find_first_not_of(" ") == std::string_view::npos) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT &&
+        textOf(argv[0]).find_first_not_of(" ") == std::string_view::npos) {
         sqlite3_result_null(ctx);
         return;
     }
@@ -536,7 +591,8 @@ void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     std::string s;
     for (char c : strOf(argv[0]))
-        if (c != ' ' && c != '\t') s += c;
+        if (c != ' ' && c != '\t')
+            s += c;
     const char* b = s.c_str();
     char* e = nullptr;
     double d = std::strtod(b, &e);
@@ -584,7 +640,8 @@ void fnCbool(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (t == SQLITE_TEXT) {
         std::string_view s = textOf(argv[0]);
         std::string l;
-        for (char c : s) l += char(std::tolower(static_cast<unsigned char>(c)));
+        for (char c : s)
+            l += char(std::tolower(static_cast<unsigned char>(c)));
         if (l == "true" || l == "yes" || l == "on") {
             sqlite3_result_int(ctx, -1);
             return;
@@ -605,19 +662,24 @@ void fnCbool(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // "YYYY-MM-DD" (and any time after it) moved by whole days, without a round trip through
 // the serial number.
 bool addWholeDays(std::string_view s, std::int64_t days, sqlite3_context* ctx) {
-    if (s.size() < 10 || s[4] != '-' || s[7] != '-') return false;
+    if (s.size() < 10 || s[4] != '-' || s[7] != '-')
+        return false;
     auto digit = [&](size_t k) { return s[k] >= '0' && s[k] <= '9'; };
     for (size_t k : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
-        if (!digit(k)) return false;
-    if (s.size() > 10 && s[10] != ' ') return false;
+        if (!digit(k))
+            return false;
+    if (s.size() > 10 && s[10] != ' ')
+        return false;
     int y = (s[0] - '0') * 1000 + (s[1] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');
     int m = (s[5] - '0') * 10 + (s[6] - '0');
     int d = (s[8] - '0') * 10 + (s[9] - '0');
-    if (m < 1 || m > 12 || d < 1 || d > 31) return false;
+    if (m < 1 || m > 12 || d < 1 || d > 31)
+        return false;
     std::int64_t dn = date_math::daysFromCivil(y, m, d) + days;
     int ny, nm, nd;
     date_math::civilFromDays(dn, ny, nm, nd);
-    if (ny < 100 || ny > 9999) return false;
+    if (ny < 100 || ny > 9999)
+        return false;
     char buf[32];
     buf[0] = char('0' + ny / 1000);
     buf[1] = char('0' + ny / 100 % 10);
@@ -640,7 +702,8 @@ void fnDateAddDays(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_INTEGER &&
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT &&
+        sqlite3_value_type(argv[1]) == SQLITE_INTEGER &&
         addWholeDays(textOf(argv[0]), sqlite3_value_int64(argv[1]), ctx))
         return;
     DateTime d;
@@ -677,8 +740,10 @@ void fnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return;
     }
     std::int64_t yy = std::int64_t(std::nearbyint(y.real()));
-    if (yy >= 0 && yy < 30) yy += 2000;
-    else if (yy >= 30 && yy < 100) yy += 1900;
+    if (yy >= 0 && yy < 30)
+        yy += 2000;
+    else if (yy >= 30 && yy < 100)
+        yy += 1900;
     if (std::fabs(m.real()) > 1e6 || std::fabs(d.real()) > 1e7 || yy > 99999 || yy < -99999) {
         sqlite3_result_error(ctx, "Date out of range", -1);
         return;
@@ -700,13 +765,15 @@ void fnTimeSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 int daysInMonth(int y, int m) {
     static const int k[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
+    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
+        return 29;
     return k[m - 1];
 }
 
 std::string intervalOf(sqlite3_value* v) {
     std::string s;
-    for (char c : textOf(v)) s += char(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : textOf(v))
+        s += char(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -737,11 +804,16 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return;
     }
     double days;
-    if (iv == "d" || iv == "y" || iv == "w") days = double(k);
-    else if (iv == "ww") days = double(k) * 7;
-    else if (iv == "h") days = double(k) / 24;
-    else if (iv == "n") days = double(k) / 1440;
-    else if (iv == "s") days = double(k) / 86400;
+    if (iv == "d" || iv == "y" || iv == "w")
+        days = double(k);
+    else if (iv == "ww")
+        days = double(k) * 7;
+    else if (iv == "h")
+        days = double(k) / 24;
+    else if (iv == "n")
+        days = double(k) / 1440;
+    else if (iv == "s")
+        days = double(k) / 86400;
     else {
         sqlite3_result_error(ctx, "Invalid interval in DateAdd", -1);
         return;
@@ -767,7 +839,9 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultDate(ctx, r);
 }
 
-std::int64_t dayNumber(const DateTime& d) { return date_math::daysFromCivil(d.year, d.month, d.day); }
+std::int64_t dayNumber(const DateTime& d) {
+    return date_math::daysFromCivil(d.year, d.month, d.day);
+}
 
 void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL) {
@@ -784,11 +858,16 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto secs = [](const DateTime& d) {
         return dayNumber(d) * 86400 + d.hour * 3600 + d.minute * 60 + d.second;
     };
-    if (iv == "yyyy") r = b.year - a.year;
-    else if (iv == "q") r = (b.year * 4 + (b.month - 1) / 3) - (a.year * 4 + (a.month - 1) / 3);
-    else if (iv == "m") r = (std::int64_t(b.year) * 12 + b.month) - (std::int64_t(a.year) * 12 + a.month);
-    else if (iv == "d" || iv == "y") r = dayNumber(b) - dayNumber(a);
-    else if (iv == "w") r = (dayNumber(b) - dayNumber(a)) / 7;
+    if (iv == "yyyy")
+        r = b.year - a.year;
+    else if (iv == "q")
+        r = (b.year * 4 + (b.month - 1) / 3) - (a.year * 4 + (a.month - 1) / 3);
+    else if (iv == "m")
+        r = (std::int64_t(b.year) * 12 + b.month) - (std::int64_t(a.year) * 12 + a.month);
+    else if (iv == "d" || iv == "y")
+        r = dayNumber(b) - dayNumber(a);
+    else if (iv == "w")
+        r = (dayNumber(b) - dayNumber(a)) / 7;
     else if (iv == "ww") {
         // Sundays crossed
         auto weekStart = [](std::int64_t dn) {
@@ -796,9 +875,12 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
             return dn - wd;
         };
         r = (weekStart(dayNumber(b)) - weekStart(dayNumber(a))) / 7;
-    } else if (iv == "h") r = secs(b) / 3600 - secs(a) / 3600;
-    else if (iv == "n") r = secs(b) / 60 - secs(a) / 60;
-    else if (iv == "s") r = secs(b) - secs(a);
+    } else if (iv == "h")
+        r = secs(b) / 3600 - secs(a) / 3600;
+    else if (iv == "n")
+        r = secs(b) / 60 - secs(a) / 60;
+    else if (iv == "s")
+        r = secs(b) - secs(a);
     else {
         sqlite3_result_error(ctx, "Invalid interval in DateDiff", -1);
         return;
@@ -819,19 +901,28 @@ void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
     std::string iv = intervalOf(argv[0]);
     std::int64_t dn = dayNumber(d);
     std::int64_t r;
-    if (iv == "yyyy") r = d.year;
-    else if (iv == "q") r = (d.month - 1) / 3 + 1;
-    else if (iv == "m") r = d.month;
-    else if (iv == "y") r = dn - date_math::daysFromCivil(d.year, 1, 1) + 1;
-    else if (iv == "d") r = d.day;
-    else if (iv == "w") r = ((dn % 7) + 7 + 4) % 7 + 1;  // Sunday = 1
+    if (iv == "yyyy")
+        r = d.year;
+    else if (iv == "q")
+        r = (d.month - 1) / 3 + 1;
+    else if (iv == "m")
+        r = d.month;
+    else if (iv == "y")
+        r = dn - date_math::daysFromCivil(d.year, 1, 1) + 1;
+    else if (iv == "d")
+        r = d.day;
+    else if (iv == "w")
+        r = ((dn % 7) + 7 + 4) % 7 + 1;  // Sunday = 1
     else if (iv == "ww") {
         std::int64_t jan1 = date_math::daysFromCivil(d.year, 1, 1);
         std::int64_t wd = ((jan1 % 7) + 7 + 4) % 7;
         r = (dn - jan1 + wd) / 7 + 1;
-    } else if (iv == "h") r = d.hour;
-    else if (iv == "n") r = d.minute;
-    else if (iv == "s") r = d.second;
+    } else if (iv == "h")
+        r = d.hour;
+    else if (iv == "n")
+        r = d.minute;
+    else if (iv == "s")
+        r = d.second;
     else {
         sqlite3_result_error(ctx, "Invalid interval in DatePart", -1);
         return;
@@ -969,7 +1060,8 @@ void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv) {
     std::int64_t count = 0;
     while (pos > 0 && count < n) {
         --pos;
-        while (pos > 0 && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) --pos;
+        while (pos > 0 && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80)
+            --pos;
         ++count;
     }
     sqlite3_result_text(ctx, s.c_str() + pos, int(s.size() - pos), SQLITE_TRANSIENT);
@@ -993,7 +1085,8 @@ void fnFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     std::string fmt = strOf(argv[1]);
     std::string lf;
-    for (char c : fmt) lf += char(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : fmt)
+        lf += char(std::tolower(static_cast<unsigned char>(c)));
     std::string out;
     Number n = numberOf(argv[0]);
     DateTime d;
@@ -1001,30 +1094,39 @@ void fnFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
                    lf.find('h') != std::string::npos || lf.find("mm") != std::string::npos ||
                    lf == "short date" || lf == "long date" || lf == "m";
     if (dateFmt && lf != "standard" && lf != "fixed" && dateOf(argv[0], d)) {
-        if (lf == "short date") lf = "dd.mm.yyyy";
-        else if (lf == "long date") lf = "d mmmm yyyy";
-        else if (lf == "general date") lf = d.hasTime() ? "dd.mm.yyyy hh:nn:ss" : "dd.mm.yyyy";
-        static const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                        "July",    "August",   "September", "October", "November", "December"};
+        if (lf == "short date")
+            lf = "dd.mm.yyyy";
+        else if (lf == "long date")
+            lf = "d mmmm yyyy";
+        else if (lf == "general date")
+            lf = d.hasTime() ? "dd.mm.yyyy hh:nn:ss" : "dd.mm.yyyy";
+        static const char* kMonths[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
         char buf[16];
         size_t i = 0;
         while (i < lf.size()) {
             auto run = [&](char c) {
                 size_t k = i;
-                while (k < lf.size() && lf[k] == c) ++k;
+                while (k < lf.size() && lf[k] == c)
+                    ++k;
                 return k - i;
             };
             char c = lf[i];
             size_t r = run(c);
             if (c == 'y') {
-                std::snprintf(buf, sizeof buf, r <= 2 ? "%02d" : "%04d", r <= 2 ? d.year % 100 : d.year);
+                std::snprintf(buf, sizeof buf, r <= 2 ? "%02d" : "%04d",
+                              r <= 2 ? d.year % 100 : d.year);
                 out += buf;
             } else if (c == 'm') {
-                bool minute = !out.empty() && (out.back() == ':' );
-                if (r >= 4) out += kMonths[d.month - 1];
-                else if (r == 3) out += std::string(kMonths[d.month - 1]).substr(0, 3);
+                bool minute = !out.empty() && (out.back() == ':');
+                if (r >= 4)
+                    out += kMonths[d.month - 1];
+                else if (r == 3)
+                    out += std::string(kMonths[d.month - 1]).substr(0, 3);
                 else {
-                    std::snprintf(buf, sizeof buf, r == 2 ? "%02d" : "%d", minute ? d.minute : d.month);
+                    std::snprintf(buf, sizeof buf, r == 2 ? "%02d" : "%d",
+                                  minute ? d.minute : d.month);
                     out += buf;
                 }
             } else if (c == 'd') {
@@ -1048,18 +1150,24 @@ void fnFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
         double v = n.real();
         int decimals = 0;
         bool group = false, percent = false;
-        if (lf == "fixed") decimals = 2;
-        else if (lf == "standard") decimals = 2, group = true;
-        else if (lf == "percent") decimals = 2, percent = true;
-        else if (lf == "general number" || lf.empty()) decimals = -1;
+        if (lf == "fixed")
+            decimals = 2;
+        else if (lf == "standard")
+            decimals = 2, group = true;
+        else if (lf == "percent")
+            decimals = 2, percent = true;
+        else if (lf == "general number" || lf.empty())
+            decimals = -1;
         else {
             size_t dot = lf.find('.');
             if (dot != std::string::npos)
-                for (size_t k = dot + 1; k < lf.size() && (lf[k] == '0' || lf[k] == '#'); ++k) ++decimals;
+                for (size_t k = dot + 1; k < lf.size() && (lf[k] == '0' || lf[k] == '#'); ++k)
+                    ++decimals;
             group = lf.find(',') != std::string::npos;
             percent = lf.find('%') != std::string::npos;
         }
-        if (percent) v *= 100;
+        if (percent)
+            v *= 100;
         if (decimals < 0) {
             out = numberText(v);
         } else {
@@ -1071,25 +1179,31 @@ void fnFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
             size_t dot = lf.find('.');
             if (dot != std::string::npos && out.find('.') != std::string::npos) {
                 size_t required = 0;
-                for (size_t k = dot + 1; k < lf.size() && lf[k] == '0'; ++k) ++required;
+                for (size_t k = dot + 1; k < lf.size() && lf[k] == '0'; ++k)
+                    ++required;
                 size_t odot = out.find('.');
-                while (out.size() > odot + 1 + required && out.back() == '0') out.pop_back();
-                if (out.back() == '.') out.pop_back();
+                while (out.size() > odot + 1 + required && out.back() == '0')
+                    out.pop_back();
+                if (out.back() == '.')
+                    out.pop_back();
             }
             if (group) {
                 size_t start = out[0] == '-' ? 1 : 0;
                 size_t end = out.find('.');
-                if (end == std::string::npos) end = out.size();
+                if (end == std::string::npos)
+                    end = out.size();
                 std::string grouped = out.substr(0, start);
                 for (size_t k = start; k < end; ++k) {
-                    if (k > start && (end - k) % 3 == 0) grouped += ',';
+                    if (k > start && (end - k) % 3 == 0)
+                        grouped += ',';
                     grouped += out[k];
                 }
                 grouped += out.substr(end);
                 out = std::move(grouped);
             }
         }
-        if (percent) out += "%";
+        if (percent)
+            out += "%";
     } else {
         out = strOf(argv[0]);
     }
@@ -1104,7 +1218,8 @@ struct Pick {
 
 void firstStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* p = static_cast<Pick*>(sqlite3_aggregate_context(ctx, sizeof(Pick)));
-    if (!p) return;
+    if (!p)
+        return;
     if (!p->seen) {
         p->v = sqlite3_value_dup(argv[0]);
         p->seen = true;
@@ -1113,8 +1228,10 @@ void firstStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void lastStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* p = static_cast<Pick*>(sqlite3_aggregate_context(ctx, sizeof(Pick)));
-    if (!p) return;
-    if (p->v) sqlite3_value_free(p->v);
+    if (!p)
+        return;
+    if (p->v)
+        sqlite3_value_free(p->v);
     p->v = sqlite3_value_dup(argv[0]);
     p->seen = true;
 }
@@ -1137,29 +1254,38 @@ int compareNoCase(std::string_view a, std::string_view b) {
     // of the character where the texts part
     size_t common = 0;
     const size_t shorter = std::min(a.size(), b.size());
-    while (common < shorter && a[common] == b[common]) ++common;
-    if (common == a.size() && common == b.size()) return 0;
-    while (common > 0 && (static_cast<unsigned char>(a[common]) & 0xC0) == 0x80) --common;
+    while (common < shorter && a[common] == b[common])
+        ++common;
+    if (common == a.size() && common == b.size())
+        return 0;
+    while (common > 0 && (static_cast<unsigned char>(a[common]) & 0xC0) == 0x80)
+        --common;
     size_t i = common, j = common;
     while (i < a.size() && j < b.size()) {
         unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
         if (ca < 0x80 && cb < 0x80) {  // fast path for ASCII
             int la = (ca >= 'A' && ca <= 'Z') ? ca + 32 : ca;
             int lb = (cb >= 'A' && cb <= 'Z') ? cb + 32 : cb;
-            if (la != lb) return la - lb;
+            if (la != lb)
+                return la - lb;
             ++i;
             ++j;
             continue;
         }
         std::uint32_t x = toLowerCp(decode(a, i)), y = toLowerCp(decode(b, j));
-        if (x != y) return x < y ? -1 : 1;
+        if (x != y)
+            return x < y ? -1 : 1;
     }
-    if (i < a.size()) return 1;
-    if (j < b.size()) return -1;
+    if (i < a.size())
+        return 1;
+    if (j < b.size())
+        return -1;
     return 0;
 }
 
-std::string foldCase(std::string_view s) { return mapCase(s, toLowerCp); }
+std::string foldCase(std::string_view s) {
+    return mapCase(s, toLowerCp);
+}
 
 bool jetLike(std::string_view value, std::string_view pattern) {
     return matchPattern(compilePattern(pattern), value);
@@ -1208,13 +1334,14 @@ void registerFunctions(sqlite3* db) {
     };
     for (const auto& f : kFns) {
         int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-        if (sqlite3_create_function(db, f.name, f.argc, flags, nullptr, f.f, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_create_function(db, f.name, f.argc, flags, nullptr, f.f, nullptr, nullptr) !=
+            SQLITE_OK)
             throw Error(Error::Kind::Engine, std::string("Cannot register the function ") + f.name);
     }
-    if (sqlite3_create_function(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, firstStep, pickFinal) !=
-            SQLITE_OK ||
-        sqlite3_create_function(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, lastStep, pickFinal) !=
-            SQLITE_OK)
+    if (sqlite3_create_function(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, firstStep,
+                                pickFinal) != SQLITE_OK ||
+        sqlite3_create_function(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, lastStep,
+                                pickFinal) != SQLITE_OK)
         throw Error(Error::Kind::Engine, "Cannot register First and Last");
     if (sqlite3_create_collation(db, "JETNOCASE", SQLITE_UTF8, nullptr, collate) != SQLITE_OK)
         throw Error(Error::Kind::Engine, "Cannot register the JETNOCASE collation");

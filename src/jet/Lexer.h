@@ -10,14 +10,14 @@ namespace jet::sql {
 
 enum class Tok : std::uint8_t {
     End,
-    Ident,     // plain word (keywords too: the parser checks the text)
-    Bracket,   // [bracketed name]; text without the brackets
+    Ident,    // plain word (keywords too: the parser checks the text)
+    Bracket,  // [bracketed name]; text without the brackets
     Integer,
     Real,
-    String,    // "text" or 'text', text unescaped
-    Date,      // #...#, text between the signs
-    Param,     // :Name, text without the colon
-    Op,        // punctuation and operators, text holds it
+    String,  // "text" or 'text', text unescaped
+    Date,    // #...#, text between the signs
+    Param,   // :Name, text without the colon
+    Op,      // punctuation and operators, text holds it
 };
 
 struct Token {

@@ -15,12 +15,12 @@ namespace {
 // Words that end an expression or a name list; they need brackets to be used as names.
 const std::unordered_set<std::string>& reservedWords() {
     static const std::unordered_set<std::string> k = {
-        "select", "from",   "where", "group",  "order",  "having", "union",    "on",
-        "join",   "inner",  "left",  "right",  "outer",  "as",     "and",      "or",
-        "not",    "in",     "is",    "like",   "between", "null",  "set",      "values",
-        "into",   "by",     "distinct", "top", "exists", "mod",    "xor",      "all",
-        "full",   "cross",  "with",  "asc",    "desc",   "distinctrow", "procedure", "eqv",
-        "imp"};
+        "select", "from", "where",       "group",     "order", "having",   "union",
+        "on",     "join", "inner",       "left",      "right", "outer",    "as",
+        "and",    "or",   "not",         "in",        "is",    "like",     "between",
+        "null",   "set",  "values",      "into",      "by",    "distinct", "top",
+        "exists", "mod",  "xor",         "all",       "full",  "cross",    "with",
+        "asc",    "desc", "distinctrow", "procedure", "eqv",   "imp"};
     return k;
 }
 
@@ -47,7 +47,8 @@ private:
     struct DepthGuard {
         Parser& p;
         explicit DepthGuard(Parser& pp) : p(pp) {
-            if (++p.depth_ > kMaxDepth) p.fail("statement nested too deeply");
+            if (++p.depth_ > kMaxDepth)
+                p.fail("statement nested too deeply");
         }
         ~DepthGuard() { --p.depth_; }
     };
@@ -55,26 +56,35 @@ private:
     const Token& cur() const { return t_[i_]; }
     const Token& ahead(size_t k) const { return t_[std::min(i_ + k, t_.size() - 1)]; }
     void advance() {
-        if (i_ + 1 < t_.size()) ++i_;
+        if (i_ + 1 < t_.size())
+            ++i_;
     }
 
     [[noreturn]] void fail(const std::string& what) const {
         const Token& t = cur();
-        std::string near = t.kind == Tok::End ? std::string("end of statement") : "'" + tokenText(t) + "'";
-        throw Error(Error::Kind::Syntax, "Syntax error: " + what + " near " + near + " at position " +
-                                             std::to_string(t.pos + 1));
+        std::string near =
+            t.kind == Tok::End ? std::string("end of statement") : "'" + tokenText(t) + "'";
+        throw Error(Error::Kind::Syntax, "Syntax error: " + what + " near " + near +
+                                             " at position " + std::to_string(t.pos + 1));
     }
     static std::string tokenText(const Token& t) {
         switch (t.kind) {
-            case Tok::Bracket: return "[" + t.text + "]";
-            case Tok::String: return "\"" + t.text + "\"";
-            case Tok::Date: return "#" + t.text + "#";
-            case Tok::Param: return ":" + t.text;
-            default: return t.text;
+            case Tok::Bracket:
+                return "[" + t.text + "]";
+            case Tok::String:
+                return "\"" + t.text + "\"";
+            case Tok::Date:
+                return "#" + t.text + "#";
+            case Tok::Param:
+                return ":" + t.text;
+            default:
+                return t.text;
         }
     }
 
-    bool isKw(std::string_view kw) const { return cur().kind == Tok::Ident && iequals(cur().text, kw); }
+    bool isKw(std::string_view kw) const {
+        return cur().kind == Tok::Ident && iequals(cur().text, kw);
+    }
     bool isKwAt(size_t k, std::string_view kw) const {
         const Token& t = ahead(k);
         return t.kind == Tok::Ident && iequals(t.text, kw);
@@ -87,7 +97,8 @@ private:
         return false;
     }
     void expectKw(std::string_view kw) {
-        if (!acceptKw(kw)) fail("expected " + std::string(kw));
+        if (!acceptKw(kw))
+            fail("expected " + std::string(kw));
     }
     bool isOp(std::string_view op) const { return cur().kind == Tok::Op && cur().text == op; }
     bool acceptOp(std::string_view op) {
@@ -98,10 +109,12 @@ private:
         return false;
     }
     void expectOp(std::string_view op) {
-        if (!acceptOp(op)) fail("expected '" + std::string(op) + "'");
+        if (!acceptOp(op))
+            fail("expected '" + std::string(op) + "'");
     }
     void expectEnd() {
-        if (cur().kind != Tok::End) fail("unexpected text after the statement");
+        if (cur().kind != Tok::End)
+            fail("unexpected text after the statement");
     }
     bool isReserved(const Token& t) const {
         return t.kind == Tok::Ident && reservedWords().count(lower(t.text)) > 0;
@@ -111,9 +124,11 @@ private:
     }
     std::string name(const char* what = "a name") {
         if (cur().kind == Tok::Bracket || cur().kind == Tok::Ident) {
-            if (cur().kind == Tok::Ident && isReserved(cur())) fail(std::string("expected ") + what);
+            if (cur().kind == Tok::Ident && isReserved(cur()))
+                fail(std::string("expected ") + what);
             std::string n = cur().text;
-            if (n.empty()) fail("empty name");
+            if (n.empty())
+                fail("empty name");
             advance();
             return n;
         }
@@ -123,7 +138,8 @@ private:
     std::string anyName(const char* what = "a name") {
         if (cur().kind == Tok::Bracket || cur().kind == Tok::Ident) {
             std::string n = cur().text;
-            if (n.empty()) fail("empty name");
+            if (n.empty())
+                fail("empty name");
             advance();
             return n;
         }
@@ -138,7 +154,8 @@ private:
     std::string restOfText() const {
         size_t p = size_t(cur().pos);
         std::string_view r = text_.substr(std::min(p, text_.size()));
-        while (!r.empty() && (std::isspace(static_cast<unsigned char>(r.back())) || r.back() == ';'))
+        while (!r.empty() &&
+               (std::isspace(static_cast<unsigned char>(r.back())) || r.back() == ';'))
             r.remove_suffix(1);
         return std::string(r);
     }
@@ -237,7 +254,8 @@ SelectPtr Parser::select() {
         }
         break;
     }
-    if (isKw("order")) s->orderBy = orderBy();
+    if (isKw("order"))
+        s->orderBy = orderBy();
     return s;
 }
 
@@ -248,8 +266,10 @@ std::vector<OrderItem> Parser::orderBy() {
     do {
         OrderItem o;
         o.expr = expr();
-        if (acceptKw("desc")) o.desc = true;
-        else acceptKw("asc");
+        if (acceptKw("desc"))
+            o.desc = true;
+        else
+            acceptKw("asc");
         out.push_back(std::move(o));
     } while (acceptOp(","));
     return out;
@@ -257,16 +277,21 @@ std::vector<OrderItem> Parser::orderBy() {
 
 void Parser::selectCore(SelectCore& core) {
     expectKw("select");
-    if (acceptKw("distinct") || acceptKw("distinctrow")) core.distinct = true;
-    else acceptKw("all");
+    if (acceptKw("distinct") || acceptKw("distinctrow"))
+        core.distinct = true;
+    else
+        acceptKw("all");
     if (acceptKw("top")) {
-        if (cur().kind != Tok::Integer) fail("expected a number after top");
+        if (cur().kind != Tok::Integer)
+            fail("expected a number after top");
         std::int64_t n = 0;
         auto r = std::from_chars(cur().text.data(), cur().text.data() + cur().text.size(), n);
-        if (r.ec != std::errc()) fail("bad number after top");
+        if (r.ec != std::errc())
+            fail("bad number after top");
         core.top = n;
         advance();
-        if (acceptKw("percent")) core.topPercent = true;
+        if (acceptKw("percent"))
+            core.topPercent = true;
     }
     do {
         SelectItem it;
@@ -274,8 +299,9 @@ void Parser::selectCore(SelectCore& core) {
         if (isOp("*")) {
             advance();
             it.expr = make(ExprKind::Star, pos);
-        } else if ((cur().kind == Tok::Ident || cur().kind == Tok::Bracket) && ahead(1).kind == Tok::Op &&
-                   ahead(1).text == "." && ahead(2).kind == Tok::Op && ahead(2).text == "*") {
+        } else if ((cur().kind == Tok::Ident || cur().kind == Tok::Bracket) &&
+                   ahead(1).kind == Tok::Op && ahead(1).text == "." && ahead(2).kind == Tok::Op &&
+                   ahead(2).text == "*") {
             it.expr = make(ExprKind::Star, pos);
             it.expr->qualifier = cur().text;
             advance();
@@ -291,13 +317,15 @@ void Parser::selectCore(SelectCore& core) {
         }
         core.items.push_back(std::move(it));
     } while (acceptOp(","));
-    if (acceptKw("into")) fail("select ... into is not supported");
+    if (acceptKw("into"))
+        fail("select ... into is not supported");
     if (acceptKw("from")) {
         do {
             core.from.push_back(tableRef());
         } while (acceptOp(","));
     }
-    if (acceptKw("where")) core.where = expr();
+    if (acceptKw("where"))
+        core.where = expr();
     if (isKw("group") && isKwAt(1, "by")) {
         advance();
         advance();
@@ -305,7 +333,8 @@ void Parser::selectCore(SelectCore& core) {
             core.groupBy.push_back(expr());
         } while (acceptOp(","));
     }
-    if (acceptKw("having")) core.having = expr();
+    if (acceptKw("having"))
+        core.having = expr();
 }
 
 void Parser::optionalAlias(TableRef& r) {
@@ -364,13 +393,15 @@ TableRefPtr Parser::tablePrimary() {
         }
         auto inner = tableRef();
         expectOp(")");
-        if (inner->kind != TableRef::Kind::Join) optionalAlias(*inner);
+        if (inner->kind != TableRef::Kind::Join)
+            optionalAlias(*inner);
         return inner;
     }
     if (cur().kind == Tok::Bracket) {
         std::string_view body = cur().text;
         size_t k = 0;
-        while (k < body.size() && std::isspace(static_cast<unsigned char>(body[k]))) ++k;
+        while (k < body.size() && std::isspace(static_cast<unsigned char>(body[k])))
+            ++k;
         if (body.size() - k > 7 && iequals(body.substr(k, 6), "select") &&
             std::isspace(static_cast<unsigned char>(body[k + 6]))) {
             // "[select ...]. AS T": a derived table in Jet's bracket notation
@@ -430,12 +461,15 @@ ExprPtr Parser::comparison() {
     auto l = concat();
     for (;;) {
         int pos = cur().pos;
-        if (cur().kind == Tok::Op && (cur().text == "=" || cur().text == "<>" || cur().text == "<" ||
-                                      cur().text == ">" || cur().text == "<=" || cur().text == ">=" ||
-                                      cur().text == "!=" || cur().text == "==")) {
+        if (cur().kind == Tok::Op &&
+            (cur().text == "=" || cur().text == "<>" || cur().text == "<" || cur().text == ">" ||
+             cur().text == "<=" || cur().text == ">=" || cur().text == "!=" ||
+             cur().text == "==")) {
             std::string op = cur().text;
-            if (op == "!=") op = "<>";
-            if (op == "==") op = "=";
+            if (op == "!=")
+                op = "<>";
+            if (op == "==")
+                op = "=";
             advance();
             l = binary(op, std::move(l), concat(), pos);
             continue;
@@ -484,10 +518,12 @@ ExprPtr Parser::comparison() {
             }
             continue;
         }
-        if (neg) fail("expected like, between or in");
+        if (neg)
+            fail("expected like, between or in");
         if (acceptKw("is")) {
             auto e = make(ExprKind::IsNull, pos);
-            if (acceptKw("not")) e->negated = true;
+            if (acceptKw("not"))
+                e->negated = true;
             expectKw("null");
             e->args.push_back(std::move(l));
             l = std::move(e);
@@ -556,7 +592,8 @@ ExprPtr Parser::unary() {
         std::string op = cur().text;
         advance();
         auto inner = unary();
-        if (op == "+") return inner;
+        if (op == "+")
+            return inner;
         auto e = make(ExprKind::Unary, pos);
         e->text = "-";
         e->args.push_back(std::move(inner));
@@ -600,8 +637,10 @@ ExprPtr Parser::primary() {
         case Tok::Real: {
             auto e = make(ExprKind::Real, pos);
             e->text = t.text;
-            if (e->text[0] == '.') e->text = "0" + e->text;
-            if (e->text.back() == '.') e->text += "0";
+            if (e->text[0] == '.')
+                e->text = "0" + e->text;
+            if (e->text.back() == '.')
+                e->text += "0";
             advance();
             return e;
         }
@@ -613,7 +652,8 @@ ExprPtr Parser::primary() {
         }
         case Tok::Date: {
             DateTime d;
-            if (!date_math::parseJetLiteral(t.text, d)) fail("bad date literal");
+            if (!date_math::parseJetLiteral(t.text, d))
+                fail("bad date literal");
             auto e = make(ExprKind::Date, pos);
             e->text = d.toIso();
             advance();
@@ -638,7 +678,8 @@ ExprPtr Parser::primary() {
                 expectOp(")");
                 return e;
             }
-            if (t.text == "?") fail("positional parameters are not supported, use :Name");
+            if (t.text == "?")
+                fail("positional parameters are not supported, use :Name");
             fail("expected an expression");
         }
         case Tok::Ident: {
@@ -655,7 +696,8 @@ ExprPtr Parser::primary() {
             if (isKw("exists")) {
                 advance();
                 expectOp("(");
-                if (!isKw("select")) fail("expected select");
+                if (!isKw("select"))
+                    fail("expected select");
                 auto e = make(ExprKind::Exists, pos);
                 e->select = select();
                 expectOp(")");
@@ -668,12 +710,14 @@ ExprPtr Parser::primary() {
                 e->text = t.text;
                 advance();
                 advance();
-                if (acceptOp(")")) return e;
+                if (acceptOp(")"))
+                    return e;
                 if (isOp("*")) {
                     e->args.push_back(make(ExprKind::Star, cur().pos));
                     advance();
                 } else {
-                    if (acceptKw("distinct")) e->distinct = true;
+                    if (acceptKw("distinct"))
+                        e->distinct = true;
                     do {
                         e->args.push_back(expr());
                     } while (acceptOp(","));
@@ -681,11 +725,14 @@ ExprPtr Parser::primary() {
                 expectOp(")");
                 return e;
             }
-            if (isReserved(t)) fail("expected an expression");
+            if (isReserved(t))
+                fail("expected an expression");
             break;
         }
-        case Tok::Bracket: break;
-        case Tok::End: fail("unexpected end of statement");
+        case Tok::Bracket:
+            break;
+        case Tok::End:
+            fail("unexpected end of statement");
     }
     // a column, possibly qualified: a.b or [a].[b]
     auto e = make(ExprKind::Column, pos);
@@ -705,7 +752,8 @@ std::vector<std::string> Parser::nameList() {
     expectOp("(");
     do {
         out.push_back(name("a column name"));
-        if (!acceptKw("asc")) acceptKw("desc");
+        if (!acceptKw("asc"))
+            acceptKw("desc");
     } while (acceptOp(","));
     expectOp(")");
     return out;
@@ -721,7 +769,8 @@ Statement Parser::insert() {
         advance();
         do {
             std::string n = name("a column name");
-            while (acceptOp(".")) n = name("a column name");  // T.Col
+            while (acceptOp("."))
+                n = name("a column name");  // T.Col
             s.columns.push_back(n);
         } while (acceptOp(","));
         expectOp(")");
@@ -749,7 +798,8 @@ Statement Parser::update() {
     s.kind = StmtKind::Update;
     expectKw("update");
     s.target = tableRef();
-    while (acceptOp(",")) s.extraTargets.push_back(tableRef());
+    while (acceptOp(","))
+        s.extraTargets.push_back(tableRef());
     expectKw("set");
     do {
         Assignment a;
@@ -763,7 +813,8 @@ Statement Parser::update() {
         a.value = expr();
         s.sets.push_back(std::move(a));
     } while (acceptOp(","));
-    if (acceptKw("where")) s.where = expr();
+    if (acceptKw("where"))
+        s.where = expr();
     return s;
 }
 
@@ -774,11 +825,13 @@ Statement Parser::deleteStmt() {
     if (acceptOp("*")) {
     } else if (!isKw("from")) {
         s.deleteQualifier = name("a table name");
-        if (acceptOp(".")) expectOp("*");
+        if (acceptOp("."))
+            expectOp("*");
     }
     expectKw("from");
     s.target = tableRef();
-    if (acceptKw("where")) s.where = expr();
+    if (acceptKw("where"))
+        s.where = expr();
     return s;
 }
 
@@ -786,28 +839,33 @@ ColumnDef Parser::columnDef() {
     ColumnDef c;
     c.pos = cur().pos;
     c.name = name("a column name");
-    if (cur().kind != Tok::Ident) fail("expected a column type");
+    if (cur().kind != Tok::Ident)
+        fail("expected a column type");
     c.typeName = lower(cur().text);
     advance();
-    if (c.typeName == "double" && isKw("precision")) advance();
+    if (c.typeName == "double" && isKw("precision"))
+        advance();
     if (c.typeName == "long" && (isKw("binary") || isKw("text") || isKw("varchar"))) {
         c.typeName += " " + lower(cur().text);
         advance();
     }
     if (acceptOp("(")) {
         auto num = [&]() {
-            if (cur().kind != Tok::Integer) fail("expected a number");
+            if (cur().kind != Tok::Integer)
+                fail("expected a number");
             int v = 0;
             std::from_chars(cur().text.data(), cur().text.data() + cur().text.size(), v);
             advance();
             return v;
         };
         c.size = num();
-        if (acceptOp(",")) c.scale = num();
+        if (acceptOp(","))
+            c.scale = num();
         expectOp(")");
     }
     for (;;) {
-        if (acceptKw("null")) continue;
+        if (acceptKw("null"))
+            continue;
         if (isKw("not") && isKwAt(1, "null")) {
             advance();
             advance();
@@ -828,7 +886,8 @@ ColumnDef Parser::columnDef() {
             advance();
             c.identity = true;
             if (acceptOp("(")) {
-                while (!isOp(")") && cur().kind != Tok::End) advance();
+                while (!isOp(")") && cur().kind != Tok::End)
+                    advance();
                 expectOp(")");
             }
             continue;
@@ -843,11 +902,13 @@ ColumnDef Parser::columnDef() {
         }
         if (acceptKw("references")) {
             name("a table name");
-            if (isOp("(")) nameList();
+            if (isOp("("))
+                nameList();
             continue;
         }
         if (acceptKw("with")) {  // WITH COMPRESSION / COMP
-            if (cur().kind == Tok::Ident) advance();
+            if (cur().kind == Tok::Ident)
+                advance();
             continue;
         }
         break;
@@ -857,8 +918,10 @@ ColumnDef Parser::columnDef() {
 
 bool Parser::tableConstraint(std::vector<TableConstraint>& out) {
     TableConstraint tc;
-    if (acceptKw("constraint")) tc.name = name("a constraint name");
-    else if (!isKw("primary") && !isKw("unique") && !isKw("foreign")) return false;
+    if (acceptKw("constraint"))
+        tc.name = name("a constraint name");
+    else if (!isKw("primary") && !isKw("unique") && !isKw("foreign"))
+        return false;
     if (isKw("primary")) {
         advance();
         expectKw("key");
@@ -873,7 +936,8 @@ bool Parser::tableConstraint(std::vector<TableConstraint>& out) {
         tc.columns = nameList();
         expectKw("references");
         tc.refTable = name("a table name");
-        if (isOp("(")) tc.refColumns = nameList();
+        if (isOp("("))
+            tc.refColumns = nameList();
     } else {
         fail("expected primary key, unique or foreign key");
     }
@@ -889,7 +953,8 @@ Statement Parser::create() {
         s.name = name("a table name");
         expectOp("(");
         do {
-            if (!tableConstraint(s.constraints)) s.columnDefs.push_back(columnDef());
+            if (!tableConstraint(s.constraints))
+                s.columnDefs.push_back(columnDef());
         } while (acceptOp(","));
         expectOp(")");
         return s;
@@ -897,7 +962,8 @@ Statement Parser::create() {
     if (acceptKw("view")) {
         s.kind = StmtKind::CreateView;
         s.name = name("a view name");
-        if (isOp("(")) s.columns = nameList();
+        if (isOp("("))
+            s.columns = nameList();
         expectKw("as");
         s.bodyText = restOfText();
         s.select = select();
@@ -908,25 +974,30 @@ Statement Parser::create() {
         s.name = name("a procedure name");
         if (acceptOp("(")) {
             do {
-                if (cur().kind != Tok::Param && cur().kind != Tok::Ident && cur().kind != Tok::Bracket)
+                if (cur().kind != Tok::Param && cur().kind != Tok::Ident &&
+                    cur().kind != Tok::Bracket)
                     fail("expected a parameter name");
                 s.paramNames.push_back(cur().text);
                 advance();
-                if (cur().kind == Tok::Ident && !isKw("as")) advance();  // its type
+                if (cur().kind == Tok::Ident && !isKw("as"))
+                    advance();  // its type
                 if (acceptOp("(")) {
-                    while (!isOp(")") && cur().kind != Tok::End) advance();
+                    while (!isOp(")") && cur().kind != Tok::End)
+                        advance();
                     expectOp(")");
                 }
             } while (acceptOp(","));
             expectOp(")");
         }
         expectKw("as");
-        if (cur().kind == Tok::End) fail("expected a statement");
+        if (cur().kind == Tok::End)
+            fail("expected a statement");
         s.bodyText = restOfText();
         // the body must parse on its own
         Statement body = parse(s.bodyText);
         if (body.kind == StmtKind::CreateProcedure || body.kind == StmtKind::Execute)
-            throw Error(Error::Kind::Syntax, "Syntax error: a procedure cannot create or execute a procedure");
+            throw Error(Error::Kind::Syntax,
+                        "Syntax error: a procedure cannot create or execute a procedure");
         i_ = t_.size() - 1;
         return s;
     }
@@ -939,7 +1010,8 @@ Statement Parser::create() {
         s.name2 = name("a table name");
         s.columns = nameList();
         if (acceptKw("with")) {
-            while (cur().kind == Tok::Ident) advance();
+            while (cur().kind == Tok::Ident)
+                advance();
         }
         return s;
     }
@@ -1000,7 +1072,8 @@ Statement Parser::drop() {
     } else if (acceptKw("index")) {
         s.kind = StmtKind::DropIndex;
         s.name = name("an index name");
-        if (acceptKw("on")) s.name2 = name("a table name");
+        if (acceptKw("on"))
+            s.name2 = name("a table name");
     } else {
         fail("expected table, view, procedure or index");
     }
@@ -1043,10 +1116,11 @@ Statement Parser::statement() {
         s.kind = StmtKind::Transaction;
         s.name = lower(cur().text);
         advance();
-        if (!acceptKw("transaction")) acceptKw("work");
+        if (!acceptKw("transaction"))
+            acceptKw("work");
     } else if (isKw("transform") || isKw("parameters")) {
-        throw Error(Error::Kind::Unsupported,
-                    "Unsupported statement: " + cur().text + " at position " + std::to_string(cur().pos + 1));
+        throw Error(Error::Kind::Unsupported, "Unsupported statement: " + cur().text +
+                                                  " at position " + std::to_string(cur().pos + 1));
     } else if (cur().kind == Tok::End) {
         fail("empty statement");
     } else {

@@ -16,7 +16,8 @@ std::string quoteName(std::string_view name) {
     r.reserve(name.size() + 2);
     r += '"';
     for (char c : name) {
-        if (c == '"') r += '"';
+        if (c == '"')
+            r += '"';
         r += c;
     }
     r += '"';
@@ -28,7 +29,8 @@ std::string quoteText(std::string_view text) {
     r.reserve(text.size() + 2);
     r += '\'';
     for (char c : text) {
-        if (c == '\'') r += '\'';
+        if (c == '\'')
+            r += '\'';
         r += c;
     }
     r += '\'';
@@ -48,9 +50,11 @@ constexpr const char* kCollate = " COLLATE JETNOCASE";
 constexpr const char* kCollateAscii = " COLLATE NOCASE";
 
 bool asciiLiteral(const Expr& e) {
-    if (e.kind != ExprKind::String) return false;
+    if (e.kind != ExprKind::String)
+        return false;
     for (unsigned char c : e.text)
-        if (c >= 0x80) return false;
+        if (c >= 0x80)
+            return false;
     return true;
 }
 constexpr const char* kTargetAlias = "_jet_t";
@@ -63,7 +67,8 @@ Column typed(ColumnType t, int scale = 0) {
     Column c;
     c.type = t;
     c.scale = scale;
-    if (t == ColumnType::Decimal) c.precision = 18;
+    if (t == ColumnType::Decimal)
+        c.precision = 18;
     return c;
 }
 
@@ -74,13 +79,18 @@ bool isBoolKind(const Expr& e) {
         case ExprKind::InSelect:
         case ExprKind::Exists:
         case ExprKind::IsNull:
-        case ExprKind::Like: return true;
-        case ExprKind::Unary: return e.text == "not";
+        case ExprKind::Like:
+            return true;
+        case ExprKind::Unary:
+            return e.text == "not";
         case ExprKind::Binary:
             return e.text == "and" || e.text == "or" || e.text == "xor" || e.text == "=" ||
-                   e.text == "<>" || e.text == "<" || e.text == ">" || e.text == "<=" || e.text == ">=";
-        case ExprKind::Func: return iequals(e.text, "isnull");
-        default: return false;
+                   e.text == "<>" || e.text == "<" || e.text == ">" || e.text == "<=" ||
+                   e.text == ">=";
+        case ExprKind::Func:
+            return iequals(e.text, "isnull");
+        default:
+            return false;
     }
 }
 
@@ -105,7 +115,8 @@ struct Scope {
 
 const Column* findColumn(const std::vector<Column>& cols, std::string_view name) {
     for (const auto& c : cols)
-        if (iequals(c.name, name)) return &c;
+        if (iequals(c.name, name))
+            return &c;
     return nullptr;
 }
 
@@ -137,7 +148,8 @@ private:
     std::vector<const Expr*> expanding_;
     int exprCounter_ = 1000;
 
-    OutCols core(const SelectCore& c, Scope* parent, std::string& out, bool limit, bool distinctRows);
+    OutCols core(const SelectCore& c, Scope* parent, std::string& out, bool limit,
+                 bool distinctRows);
     Column column(const Expr& e, Scope& sc, std::string& out);
     Column function(const Expr& e, Scope& sc, std::string& out);
     Column binary(const Expr& e, Scope& sc, std::string& out);
@@ -192,20 +204,26 @@ OutCols Emitter::select(const Select& s, Scope* parent, std::string& out) {
     OutCols first;
     const bool compound = s.cores.size() > 1;
     bool unionDistinct = false;  // a plain union removes duplicates as distinct does
-    for (bool all : s.unionAll) unionDistinct = unionDistinct || !all;
+    for (bool all : s.unionAll)
+        unionDistinct = unionDistinct || !all;
     for (size_t i = 0; i < s.cores.size(); ++i) {
-        if (i > 0) out += s.unionAll[i - 1] ? " UNION ALL " : " UNION ";
+        if (i > 0)
+            out += s.unionAll[i - 1] ? " UNION ALL " : " UNION ";
         const SelectCore& c = s.cores[i];
         if (compound && c.top >= 0) {
             out += "SELECT * FROM (";
             OutCols oc = core(c, parent, out, true, unionDistinct);
             out += ")";
-            if (i == 0) first = std::move(oc);
-            else mergeUnionTypes(first, oc);
+            if (i == 0)
+                first = std::move(oc);
+            else
+                mergeUnionTypes(first, oc);
         } else {
             OutCols oc = core(c, parent, out, false, unionDistinct);
-            if (i == 0) first = std::move(oc);
-            else mergeUnionTypes(first, oc);
+            if (i == 0)
+                first = std::move(oc);
+            else
+                mergeUnionTypes(first, oc);
         }
     }
     if (!s.orderBy.empty()) {
@@ -213,7 +231,8 @@ OutCols Emitter::select(const Select& s, Scope* parent, std::string& out) {
         if (compound) {
             // A union orders by the names or positions of its result columns.
             for (size_t i = 0; i < s.orderBy.size(); ++i) {
-                if (i) out += ", ";
+                if (i)
+                    out += ", ";
                 const Expr& e = *s.orderBy[i].expr;
                 const Column* c = nullptr;
                 if (e.kind == ExprKind::Column) {
@@ -221,13 +240,16 @@ OutCols Emitter::select(const Select& s, Scope* parent, std::string& out) {
                     out += quoteName(e.text);
                 } else if (e.kind == ExprKind::Integer) {
                     out += std::to_string(e.ival);
-                    if (e.ival >= 1 && size_t(e.ival) <= first.cols.size()) c = &first.cols[e.ival - 1];
+                    if (e.ival >= 1 && size_t(e.ival) <= first.cols.size())
+                        c = &first.cols[e.ival - 1];
                 } else {
                     fail(Error::Kind::Unsupported,
                          "The order of a union must name a column of its result", e.pos);
                 }
-                if (c && isText(c->type)) out += kCollate;
-                if (s.orderBy[i].desc) out += " DESC";
+                if (c && isText(c->type))
+                    out += kCollate;
+                if (s.orderBy[i].desc)
+                    out += " DESC";
             }
         } else {
             Scope sc;
@@ -235,19 +257,24 @@ OutCols Emitter::select(const Select& s, Scope* parent, std::string& out) {
             sc.core = &s.cores[0];
             // order by sees the sources of the select: rebuilt from the same from-list
             std::string ignored;
-            for (const auto& r : s.cores[0].from) tableRef(*r, sc, ignored, nullptr);
+            for (const auto& r : s.cores[0].from)
+                tableRef(*r, sc, ignored, nullptr);
             for (auto& src : sc.sources)
-                if (src.cols && !src.emit.empty()) src.qualify = true;
+                if (src.cols && !src.emit.empty())
+                    src.qualify = true;
             for (size_t i = 0; i < s.orderBy.size(); ++i) {
-                if (i) out += ", ";
+                if (i)
+                    out += ", ";
                 const Expr& e = *s.orderBy[i].expr;
                 if (e.kind == ExprKind::Integer) {
                     out += std::to_string(e.ival);
                 } else {
                     Column t = expr(e, sc, false, out);
-                    if (isText(t.type)) out += kCollate;
+                    if (isText(t.type))
+                        out += kCollate;
                 }
-                if (s.orderBy[i].desc) out += " DESC";
+                if (s.orderBy[i].desc)
+                    out += " DESC";
             }
         }
     }
@@ -259,37 +286,48 @@ OutCols Emitter::select(const Select& s, Scope* parent, std::string& out) {
     return first;
 }
 
-OutCols Emitter::core(const SelectCore& c, Scope* parent, std::string& out, bool limit, bool distinctRows) {
+OutCols Emitter::core(const SelectCore& c, Scope* parent, std::string& out, bool limit,
+                      bool distinctRows) {
     distinctRows = distinctRows || c.distinct;
     Scope sc;
     sc.parent = parent;
     sc.core = &c;
     std::string from;
     for (size_t i = 0; i < c.from.size(); ++i) {
-        if (i) from += ", ";
+        if (i)
+            from += ", ";
         tableRef(*c.from[i], sc, from, nullptr);
     }
     OutCols oc;
     out += c.distinct ? "SELECT DISTINCT " : "SELECT ";
     for (size_t i = 0; i < c.items.size(); ++i) {
-        if (i) out += ", ";
+        if (i)
+            out += ", ";
         const SelectItem& it = c.items[i];
         const Expr& e = *it.expr;
         if (e.kind == ExprKind::Star) {
             if (!e.qualifier.empty()) {
                 const Source* src = nullptr;
                 for (const auto& s : sc.sources)
-                    if (iequals(s.match, e.qualifier)) src = &s;
-                if (!src) fail(Error::Kind::Engine, "Unknown table '" + e.qualifier + "' in " + e.qualifier + ".*", e.pos);
+                    if (iequals(s.match, e.qualifier))
+                        src = &s;
+                if (!src)
+                    fail(Error::Kind::Engine,
+                         "Unknown table '" + e.qualifier + "' in " + e.qualifier + ".*", e.pos);
                 out += quoteName(src->emit) + ".*";
-                if (src->cols) oc.cols.insert(oc.cols.end(), src->cols->begin(), src->cols->end());
-                else oc.known = false;
+                if (src->cols)
+                    oc.cols.insert(oc.cols.end(), src->cols->begin(), src->cols->end());
+                else
+                    oc.known = false;
             } else {
-                if (sc.sources.empty()) fail(Error::Kind::Syntax, "select * needs a from clause", e.pos);
+                if (sc.sources.empty())
+                    fail(Error::Kind::Syntax, "select * needs a from clause", e.pos);
                 out += "*";
                 for (const auto& s : sc.sources) {
-                    if (s.cols) oc.cols.insert(oc.cols.end(), s.cols->begin(), s.cols->end());
-                    else oc.known = false;
+                    if (s.cols)
+                        oc.cols.insert(oc.cols.end(), s.cols->begin(), s.cols->end());
+                    else
+                        oc.known = false;
                 }
             }
             continue;
@@ -297,7 +335,8 @@ OutCols Emitter::core(const SelectCore& c, Scope* parent, std::string& out, bool
         Column t = expr(e, sc, false, out);
         // distinct rows compare texts without regard to case, as Jet does
         const bool collate = distinctRows && isText(t.type);
-        if (collate) out += kCollate;
+        if (collate)
+            out += kCollate;
         std::string name = it.alias;
         if (name.empty()) {
             if (e.kind == ExprKind::Column && !collate) {
@@ -312,14 +351,17 @@ OutCols Emitter::core(const SelectCore& c, Scope* parent, std::string& out, bool
         } else {
             out += " AS " + quoteName(name);
         }
-        if (e.kind != ExprKind::Column) t.table.clear();
-        if (t.type == ColumnType::Text && t.size == 0) t.size = 255;  // a computed text, as Jet sizes it
+        if (e.kind != ExprKind::Column)
+            t.table.clear();
+        if (t.type == ColumnType::Text && t.size == 0)
+            t.size = 255;  // a computed text, as Jet sizes it
         t.name = name;
         t.primaryKey = false;
         t.autoIncrement = t.autoIncrement && e.kind == ExprKind::Column;
         oc.cols.push_back(std::move(t));
     }
-    if (!from.empty()) out += " FROM " + from;
+    if (!from.empty())
+        out += " FROM " + from;
     if (c.where) {
         out += " WHERE ";
         expr(*c.where, sc, true, out);
@@ -327,9 +369,11 @@ OutCols Emitter::core(const SelectCore& c, Scope* parent, std::string& out, bool
     if (!c.groupBy.empty()) {
         out += " GROUP BY ";
         for (size_t i = 0; i < c.groupBy.size(); ++i) {
-            if (i) out += ", ";
+            if (i)
+                out += ", ";
             Column t = expr(*c.groupBy[i], sc, false, out);
-            if (isText(t.type)) out += kCollate;
+            if (isText(t.type))
+                out += kCollate;
         }
     }
     if (c.having) {
@@ -337,13 +381,15 @@ OutCols Emitter::core(const SelectCore& c, Scope* parent, std::string& out, bool
         expr(*c.having, sc, true, out);
     }
     if (limit && c.top >= 0) {
-        if (c.topPercent) fail(Error::Kind::Unsupported, "select top ... percent is not supported", 0);
+        if (c.topPercent)
+            fail(Error::Kind::Unsupported, "select top ... percent is not supported", 0);
         out += " LIMIT " + std::to_string(c.top);
     }
     return oc;
 }
 
-void Emitter::tableRef(const TableRef& r, Scope& sc, std::string& out, const std::string* targetMatch) {
+void Emitter::tableRef(const TableRef& r, Scope& sc, std::string& out,
+                       const std::string* targetMatch) {
     switch (r.kind) {
         case TableRef::Kind::Table: {
             Source s;
@@ -362,7 +408,8 @@ void Emitter::tableRef(const TableRef& r, Scope& sc, std::string& out, const std
                 // columns as this source shows them (table named by its alias)
                 std::vector<Column> cols = *s.cols;
                 if (!r.alias.empty())
-                    for (auto& c : cols) c.table = cat_.canonicalName(r.name);
+                    for (auto& c : cols)
+                        c.table = cat_.canonicalName(r.name);
                 s.cols = store(std::move(cols));
             }
             sc.sources.push_back(std::move(s));
@@ -375,23 +422,35 @@ void Emitter::tableRef(const TableRef& r, Scope& sc, std::string& out, const std
             Source s;
             s.match = r.alias;
             s.emit = r.alias;
-            if (!r.alias.empty()) out += " AS " + quoteName(r.alias);
-            if (oc.known) s.cols = store(std::move(oc.cols));
+            if (!r.alias.empty())
+                out += " AS " + quoteName(r.alias);
+            if (oc.known)
+                s.cols = store(std::move(oc.cols));
             sc.sources.push_back(std::move(s));
             return;
         }
         case TableRef::Kind::Join: {
             tableRef(*r.left, sc, out, targetMatch);
             switch (r.join) {
-                case JoinKind::Inner: out += " INNER JOIN "; break;
-                case JoinKind::Left: out += " LEFT JOIN "; break;
-                case JoinKind::Right: out += " RIGHT JOIN "; break;
-                case JoinKind::Cross: out += " CROSS JOIN "; break;
+                case JoinKind::Inner:
+                    out += " INNER JOIN ";
+                    break;
+                case JoinKind::Left:
+                    out += " LEFT JOIN ";
+                    break;
+                case JoinKind::Right:
+                    out += " RIGHT JOIN ";
+                    break;
+                case JoinKind::Cross:
+                    out += " CROSS JOIN ";
+                    break;
             }
             bool paren = r.right->kind == TableRef::Kind::Join;
-            if (paren) out += "(";
+            if (paren)
+                out += "(";
             tableRef(*r.right, sc, out, targetMatch);
-            if (paren) out += ")";
+            if (paren)
+                out += ")";
             out += " ON ";
             expr(*r.on, sc, true, out);
             return;
@@ -403,7 +462,8 @@ void Emitter::tableRef(const TableRef& r, Scope& sc, std::string& out, const std
 
 void Emitter::param(const Expr& e, std::string& out) {
     std::string key = lower(e.text);
-    if (paramSet_.insert(key).second) params.push_back(e.text);
+    if (paramSet_.insert(key).second)
+        params.push_back(e.text);
     // every use prints the spelling of the first use, so SQLite binds one slot
     for (const auto& p : params)
         if (iequals(p, e.text)) {
@@ -417,7 +477,8 @@ Column Emitter::column(const Expr& e, Scope& sc, std::string& out) {
     if (!e.qualifier.empty()) {
         for (Scope* s = &sc; s; s = s->parent) {
             for (const auto& src : s->sources) {
-                if (!iequals(src.match, e.qualifier)) continue;
+                if (!iequals(src.match, e.qualifier))
+                    continue;
                 out += quoteName(src.emit) + "." + quoteName(e.text);
                 if (src.cols) {
                     const Column* c = findColumn(*src.cols, e.text);
@@ -437,7 +498,8 @@ Column Emitter::column(const Expr& e, Scope& sc, std::string& out) {
         const Column* col = nullptr;
         bool ambiguous = false;
         for (const auto& src : s->sources) {
-            if (!src.cols) continue;
+            if (!src.cols)
+                continue;
             if (const Column* c = findColumn(*src.cols, e.text)) {
                 if (found) {
                     ambiguous = true;
@@ -452,11 +514,14 @@ Column Emitter::column(const Expr& e, Scope& sc, std::string& out) {
             // one ("TabelView.year2" names year2), as Jet reads it.
             for (const auto& it : s->core->items) {
                 const Expr* ie = it.expr.get();
-                bool named = !it.alias.empty() ? iequals(it.alias, e.text)
-                                               : ie->kind == ExprKind::Column && !ie->qualifier.empty() &&
-                                                     iequals(ie->text, e.text);
-                if (!named || ie == &e) continue;
-                if (std::find(expanding_.begin(), expanding_.end(), ie) != expanding_.end()) break;
+                bool named = !it.alias.empty()
+                                 ? iequals(it.alias, e.text)
+                                 : ie->kind == ExprKind::Column && !ie->qualifier.empty() &&
+                                       iequals(ie->text, e.text);
+                if (!named || ie == &e)
+                    continue;
+                if (std::find(expanding_.begin(), expanding_.end(), ie) != expanding_.end())
+                    break;
                 expanding_.push_back(ie);
                 out += "(";
                 Column t;
@@ -474,15 +539,18 @@ Column Emitter::column(const Expr& e, Scope& sc, std::string& out) {
         if (found) {
             // Otherwise a name two sources share (usually the two sides of a join condition)
             // is read from the first of them.
-            if ((found->qualify || ambiguous) && !found->emit.empty()) out += quoteName(found->emit) + ".";
+            if ((found->qualify || ambiguous) && !found->emit.empty())
+                out += quoteName(found->emit) + ".";
             out += quoteName(e.text);
             return *col;
         }
         if (s->core && s->allowAliases) {
             for (const auto& it : s->core->items) {
-                if (it.alias.empty() || !iequals(it.alias, e.text)) continue;
+                if (it.alias.empty() || !iequals(it.alias, e.text))
+                    continue;
                 const Expr* target = it.expr.get();
-                if (std::find(expanding_.begin(), expanding_.end(), target) != expanding_.end()) break;
+                if (std::find(expanding_.begin(), expanding_.end(), target) != expanding_.end())
+                    break;
                 expanding_.push_back(target);
                 out += "(";
                 Column t;
@@ -499,7 +567,8 @@ Column Emitter::column(const Expr& e, Scope& sc, std::string& out) {
         }
         bool unknownSource = false;
         for (const auto& src : s->sources)
-            if (!src.cols) unknownSource = true;
+            if (!src.cols)
+                unknownSource = true;
         if (unknownSource) {
             out += quoteName(e.text);
             return Column{};
@@ -511,35 +580,56 @@ Column Emitter::column(const Expr& e, Scope& sc, std::string& out) {
 
 Column Emitter::expr(const Expr& e, Scope& sc, bool pred, std::string& out) {
     if (isBoolKind(e)) {
-        if (pred) return boolExpr(e, sc, out);
+        if (pred)
+            return boolExpr(e, sc, out);
         out += "(-(";
         boolExpr(e, sc, out);
         out += "))";
         return typed(ColumnType::Bool);
     }
     switch (e.kind) {
-        case ExprKind::Null: out += "NULL"; return Column{};
-        case ExprKind::Integer: out += std::to_string(e.ival); return typed(ColumnType::Integer);
-        case ExprKind::Real: out += e.text; return typed(ColumnType::Double);
-        case ExprKind::String: out += quoteText(e.text); return typed(ColumnType::Text);
-        case ExprKind::Date: out += quoteText(e.text); return typed(ColumnType::DateTime);
-        case ExprKind::Bool: out += e.ival ? "-1" : "0"; return typed(ColumnType::Bool);
-        case ExprKind::Param: param(e, out); return Column{};
-        case ExprKind::Column: return column(e, sc, out);
-        case ExprKind::Star: fail(Error::Kind::Syntax, "'*' is not a value", e.pos);
+        case ExprKind::Null:
+            out += "NULL";
+            return Column{};
+        case ExprKind::Integer:
+            out += std::to_string(e.ival);
+            return typed(ColumnType::Integer);
+        case ExprKind::Real:
+            out += e.text;
+            return typed(ColumnType::Double);
+        case ExprKind::String:
+            out += quoteText(e.text);
+            return typed(ColumnType::Text);
+        case ExprKind::Date:
+            out += quoteText(e.text);
+            return typed(ColumnType::DateTime);
+        case ExprKind::Bool:
+            out += e.ival ? "-1" : "0";
+            return typed(ColumnType::Bool);
+        case ExprKind::Param:
+            param(e, out);
+            return Column{};
+        case ExprKind::Column:
+            return column(e, sc, out);
+        case ExprKind::Star:
+            fail(Error::Kind::Syntax, "'*' is not a value", e.pos);
         case ExprKind::Unary: {
             out += "-(";
             Column t = arg(*e.args[0], sc, out);
             out += ")";
-            if (!isNumeric(t.type)) t = Column{};
-            if (t.type == ColumnType::Counter || t.type == ColumnType::SmallInt || t.type == ColumnType::Bool)
+            if (!isNumeric(t.type))
+                t = Column{};
+            if (t.type == ColumnType::Counter || t.type == ColumnType::SmallInt ||
+                t.type == ColumnType::Bool)
                 t = typed(ColumnType::Integer);
             t.name.clear();
             t.table.clear();
             return t;
         }
-        case ExprKind::Binary: return binary(e, sc, out);
-        case ExprKind::Func: return function(e, sc, out);
+        case ExprKind::Binary:
+            return binary(e, sc, out);
+        case ExprKind::Func:
+            return function(e, sc, out);
         case ExprKind::Subquery: {
             out += "(";
             OutCols oc = select(*e.select, &sc, out);
@@ -551,7 +641,8 @@ Column Emitter::expr(const Expr& e, Scope& sc, bool pred, std::string& out) {
             }
             return Column{};
         }
-        default: break;
+        default:
+            break;
     }
     fail(Error::Kind::Syntax, "Unexpected expression", e.pos);
 }
@@ -586,8 +677,10 @@ Column Emitter::boolExpr(const Expr& e, Scope& sc, std::string& out) {
             Column tl = arg(*e.args[0], sc, l);
             Column tr = arg(*e.args[1], sc, r);
             out += "(" + l + " " + e.text + " " + r;
-            if ((isText(tl.type) && !isNumeric(tr.type)) || (isText(tr.type) && !isNumeric(tl.type)))
-                out += asciiLiteral(*e.args[0]) || asciiLiteral(*e.args[1]) ? kCollateAscii : kCollate;
+            if ((isText(tl.type) && !isNumeric(tr.type)) ||
+                (isText(tr.type) && !isNumeric(tl.type)))
+                out +=
+                    asciiLiteral(*e.args[0]) || asciiLiteral(*e.args[1]) ? kCollateAscii : kCollate;
             out += ")";
             return b;
         }
@@ -597,7 +690,8 @@ Column Emitter::boolExpr(const Expr& e, Scope& sc, std::string& out) {
             Column tlo = arg(*e.args[1], sc, lo);
             arg(*e.args[2], sc, hi);
             out += "(" + v;
-            if (isText(tv.type) || isText(tlo.type)) out += kCollate;
+            if (isText(tv.type) || isText(tlo.type))
+                out += kCollate;
             out += e.negated ? " NOT BETWEEN " : " BETWEEN ";
             out += lo + " AND " + hi + ")";
             return b;
@@ -608,14 +702,17 @@ Column Emitter::boolExpr(const Expr& e, Scope& sc, std::string& out) {
             std::string list;
             bool textItems = false;
             for (size_t i = 1; i < e.args.size(); ++i) {
-                if (i > 1) list += ", ";
+                if (i > 1)
+                    list += ", ";
                 Column ti = arg(*e.args[i], sc, list);
-                if (isText(ti.type)) textItems = true;
+                if (isText(ti.type))
+                    textItems = true;
             }
             out += "(" + v;
             if (isText(tv.type) || (textItems && !isNumeric(tv.type))) {
                 bool ascii = true;
-                for (size_t i = 1; i < e.args.size(); ++i) ascii = ascii && asciiLiteral(*e.args[i]);
+                for (size_t i = 1; i < e.args.size(); ++i)
+                    ascii = ascii && asciiLiteral(*e.args[i]);
                 out += ascii ? kCollateAscii : kCollate;
             }
             out += e.negated ? " NOT IN (" : " IN (";
@@ -626,7 +723,8 @@ Column Emitter::boolExpr(const Expr& e, Scope& sc, std::string& out) {
             std::string v;
             Column tv = arg(*e.args[0], sc, v);
             out += "(" + v;
-            if (isText(tv.type)) out += kCollate;
+            if (isText(tv.type))
+                out += kCollate;
             out += e.negated ? " NOT IN (" : " IN (";
             select(*e.select, &sc, out);
             out += "))";
@@ -643,7 +741,8 @@ Column Emitter::boolExpr(const Expr& e, Scope& sc, std::string& out) {
             out += e.negated ? " IS NOT NULL)" : " IS NULL)";
             return b;
         case ExprKind::Func:  // IsNull(x)
-            if (e.args.size() != 1) fail(Error::Kind::Syntax, "IsNull takes one argument", e.pos);
+            if (e.args.size() != 1)
+                fail(Error::Kind::Syntax, "IsNull takes one argument", e.pos);
             out += "(";
             arg(*e.args[0], sc, out);
             out += " IS NULL)";
@@ -675,7 +774,8 @@ Column Emitter::boolExpr(const Expr& e, Scope& sc, std::string& out) {
             }
             return b;
         }
-        default: break;
+        default:
+            break;
     }
     fail(Error::Kind::Syntax, "Unexpected condition", e.pos);
 }
@@ -703,14 +803,17 @@ Column Emitter::binary(const Expr& e, Scope& sc, std::string& out) {
             out += "(" + l + " || " + r + ")";
             return typed(ColumnType::Text);
         }
-        if ((a == ColumnType::DateTime && isNumeric(b)) || (isNumeric(a) && b == ColumnType::DateTime)) {
+        if ((a == ColumnType::DateTime && isNumeric(b)) ||
+            (isNumeric(a) && b == ColumnType::DateTime)) {
             out += a == ColumnType::DateTime ? "jet_dateadd_days(" + l + ", " + r + ")"
                                              : "jet_dateadd_days(" + r + ", " + l + ")";
             return typed(ColumnType::DateTime);
         }
         out += "jet_add(" + l + ", " + r + ")";
-        if (isText(a) || isText(b)) return typed(ColumnType::Text);
-        if (a == ColumnType::DateTime || b == ColumnType::DateTime) return typed(ColumnType::DateTime);
+        if (isText(a) || isText(b))
+            return typed(ColumnType::Text);
+        if (a == ColumnType::DateTime || b == ColumnType::DateTime)
+            return typed(ColumnType::DateTime);
         return Column{};
     }
     if (op == "-") {
@@ -732,7 +835,8 @@ Column Emitter::binary(const Expr& e, Scope& sc, std::string& out) {
     if (op == "*") {
         out += "(" + l + " * " + r + ")";
         Column t = numResult();
-        if (t.type == ColumnType::Decimal) t.scale = std::min(tl.scale + tr.scale, 28);
+        if (t.type == ColumnType::Decimal)
+            t.scale = std::min(tl.scale + tr.scale, 28);
         return t;
     }
     if (op == "/") {
@@ -775,7 +879,8 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
         out += name;
         out += "(";
         for (size_t i = 0; i < n; ++i) {
-            if (i) out += ", ";
+            if (i)
+                out += ", ";
             a(i, out);
         }
         out += ")";
@@ -810,13 +915,15 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
                 return t;
             }
             out += "sum(" + s + ")";
-            if (isIntegral(t.type)) return typed(ColumnType::Integer);
+            if (isIntegral(t.type))
+                return typed(ColumnType::Integer);
             return t.type == ColumnType::Double ? t : Column{};
         }
         if (f == "avg") {
             // the exact sum of a decimal column over the count: no drift of added doubles
             if (t.type == ColumnType::Decimal)
-                out += "(round(sum(" + s + "), " + std::to_string(t.scale) + ") / count(" + s + "))";
+                out +=
+                    "(round(sum(" + s + "), " + std::to_string(t.scale) + ") / count(" + s + "))";
             else
                 out += "avg(" + s + ")";
             return typed(ColumnType::Double);
@@ -839,14 +946,20 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
         expr(*e.args[0], sc, true, c);
         Column tx = a(1, x);
         Column ty;
-        if (n == 3) ty = a(2, y);
-        out += "(CASE WHEN " + c + " THEN " + x + " ELSE " + (n == 3 ? y : std::string("NULL")) + " END)";
+        if (n == 3)
+            ty = a(2, y);
+        out += "(CASE WHEN " + c + " THEN " + x + " ELSE " + (n == 3 ? y : std::string("NULL")) +
+               " END)";
         Column t = (e.args[1]->kind == ExprKind::Null || tx.type == ColumnType::Unknown) ? ty : tx;
-        if (n == 3 && tx.type != ColumnType::Unknown && ty.type != ColumnType::Unknown && tx.type != ty.type &&
-            e.args[1]->kind != ExprKind::Null && e.args[2]->kind != ExprKind::Null) {
-            if (isNumeric(tx.type) && isNumeric(ty.type)) t = typed(ColumnType::Double);
-            else if (isText(tx.type) && isText(ty.type)) t = typed(ColumnType::Text);
-            else t = Column{};
+        if (n == 3 && tx.type != ColumnType::Unknown && ty.type != ColumnType::Unknown &&
+            tx.type != ty.type && e.args[1]->kind != ExprKind::Null &&
+            e.args[2]->kind != ExprKind::Null) {
+            if (isNumeric(tx.type) && isNumeric(ty.type))
+                t = typed(ColumnType::Double);
+            else if (isText(tx.type) && isText(ty.type))
+                t = typed(ColumnType::Text);
+            else
+                t = Column{};
         }
         t.name.clear();
         t.table.clear();
@@ -854,7 +967,8 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
         return t;
     }
     if (f == "switch") {
-        if (n < 2 || n % 2) fail(Error::Kind::Syntax, "Switch takes pairs of arguments", e.pos);
+        if (n < 2 || n % 2)
+            fail(Error::Kind::Syntax, "Switch takes pairs of arguments", e.pos);
         out += "(CASE";
         Column t;
         for (size_t i = 0; i < n; i += 2) {
@@ -862,7 +976,8 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
             expr(*e.args[i], sc, true, out);
             out += " THEN ";
             Column ti = a(i + 1, out);
-            if (t.type == ColumnType::Unknown) t = ti;
+            if (t.type == ColumnType::Unknown)
+                t = ti;
         }
         out += " END)";
         t.name.clear();
@@ -870,7 +985,8 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
         return t;
     }
     if (f == "choose") {
-        if (n < 2) fail(Error::Kind::Syntax, "Choose takes an index and choices", e.pos);
+        if (n < 2)
+            fail(Error::Kind::Syntax, "Choose takes an index and choices", e.pos);
         out += "(CASE CAST(jet_round(";
         a(0, out);
         out += ") AS INTEGER)";
@@ -878,7 +994,8 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
         for (size_t i = 1; i < n; ++i) {
             out += " WHEN " + std::to_string(i) + " THEN ";
             Column ti = a(i, out);
-            if (t.type == ColumnType::Unknown) t = ti;
+            if (t.type == ColumnType::Unknown)
+                t = ti;
         }
         out += " END)";
         t.name.clear();
@@ -890,8 +1007,10 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
         std::string x;
         Column t = a(0, x);
         out += "coalesce(" + x + ", ";
-        if (n == 2) a(1, out);
-        else out += isNumeric(t.type) ? "0" : "''";
+        if (n == 2)
+            a(1, out);
+        else
+            out += isNumeric(t.type) ? "0" : "''";
         out += ")";
         t.name.clear();
         t.table.clear();
@@ -910,24 +1029,30 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
             out += "round(jet_cdbl(" + x + "), 4)";
             return typed(ColumnType::Decimal, 4);
         }
-        if (isNumeric(t.type)) out += "CAST(" + x + " AS REAL)";
-        else out += "jet_cdbl(" + x + ")";
+        if (isNumeric(t.type))
+            out += "CAST(" + x + " AS REAL)";
+        else
+            out += "jet_cdbl(" + x + ")";
         return typed(ColumnType::Double);
     }
     if (f == "cint" || f == "clng" || f == "cbyte") {
         need(1, 1);
         std::string x;
         Column t = a(0, x);
-        if (isIntegral(t.type) && t.type != ColumnType::Bool) out += x;
-        else out += "jet_cint(" + x + ")";
+        if (isIntegral(t.type) && t.type != ColumnType::Bool)
+            out += x;
+        else
+            out += "jet_cint(" + x + ")";
         return typed(ColumnType::Integer);
     }
     if (f == "cstr") {
         need(1, 1);
         std::string x;
         Column t = a(0, x);
-        if (isText(t.type)) out += x;
-        else out += "jet_str(" + x + ")";
+        if (isText(t.type))
+            out += x;
+        else
+            out += "jet_str(" + x + ")";
         return typed(ColumnType::Text);
     }
     if (f == "cbool") {
@@ -976,10 +1101,12 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
         if (n == 2) {
             out += ", ";
             a(1, out);
-            if (e.args[1]->kind == ExprKind::Integer) scale = int(e.args[1]->ival);
+            if (e.args[1]->kind == ExprKind::Integer)
+                scale = int(e.args[1]->ival);
         }
         out += ")";
-        if (n == 1 || scale == 0) return isIntegral(t.type) ? typed(ColumnType::Integer) : typed(ColumnType::Double);
+        if (n == 1 || scale == 0)
+            return isIntegral(t.type) ? typed(ColumnType::Integer) : typed(ColumnType::Double);
         return t.type == ColumnType::Decimal ? typed(ColumnType::Decimal, std::min(scale, t.scale))
                                              : typed(ColumnType::Double);
     }
@@ -989,9 +1116,12 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
     }
     if (f == "date" || f == "now" || f == "time") {
         need(0, 0);
-        if (f == "date") out += "date('now', 'localtime')";
-        else if (f == "now") out += "datetime('now', 'localtime')";
-        else out += "('1899-12-30 ' || time('now', 'localtime'))";
+        if (f == "date")
+            out += "date('now', 'localtime')";
+        else if (f == "now")
+            out += "datetime('now', 'localtime')";
+        else
+            out += "('1899-12-30 ' || time('now', 'localtime'))";
         return typed(ColumnType::DateTime);
     }
     if (f == "dateserial") {
@@ -1008,7 +1138,8 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
         std::string nn, d;
         a(1, nn);
         Column td = a(2, d);
-        if (iv.kind == ExprKind::String && (iequals(iv.text, "d") || iequals(iv.text, "y") || iequals(iv.text, "w")) &&
+        if (iv.kind == ExprKind::String &&
+            (iequals(iv.text, "d") || iequals(iv.text, "y") || iequals(iv.text, "w")) &&
             td.type == ColumnType::DateTime) {
             out += "jet_dateadd_days(" + d + ", " + nn + ")";
         } else {
@@ -1022,7 +1153,8 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
         need(3, 5);
         out += "jet_datediff(";
         for (size_t i = 0; i < 3; ++i) {
-            if (i) out += ", ";
+            if (i)
+                out += ", ";
             a(i, out);
         }
         out += ")";
@@ -1037,8 +1169,8 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
         out += ")";
         return typed(ColumnType::Integer);
     }
-    if (f == "year" || f == "month" || f == "day" || f == "hour" || f == "minute" || f == "second" ||
-        f == "weekday") {
+    if (f == "year" || f == "month" || f == "day" || f == "hour" || f == "minute" ||
+        f == "second" || f == "weekday") {
         need(1, f == "weekday" ? 2 : 1);
         std::string x;
         Column t = a(0, x);
@@ -1046,19 +1178,21 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
             static const struct {
                 const char* f;
                 int from, len;
-            } kParts[] = {{"year", 1, 4}, {"month", 6, 2}, {"day", 9, 2},
+            } kParts[] = {{"year", 1, 4},  {"month", 6, 2},   {"day", 9, 2},
                           {"hour", 12, 2}, {"minute", 15, 2}, {"second", 18, 2}};
             for (const auto& p : kParts) {
-                if (f != p.f) continue;
-                out += "CAST(substr(" + x + ", " + std::to_string(p.from) + ", " + std::to_string(p.len) +
-                       ") AS INTEGER)";
+                if (f != p.f)
+                    continue;
+                out += "CAST(substr(" + x + ", " + std::to_string(p.from) + ", " +
+                       std::to_string(p.len) + ") AS INTEGER)";
             }
         } else {
-            static const char* kInterval[][2] = {{"year", "yyyy"}, {"month", "m"},   {"day", "d"},
+            static const char* kInterval[][2] = {{"year", "yyyy"}, {"month", "m"},  {"day", "d"},
                                                  {"hour", "h"},    {"minute", "n"}, {"second", "s"},
                                                  {"weekday", "w"}};
             for (auto& p : kInterval)
-                if (f == p[0]) out += std::string("jet_datepart('") + p[1] + "', " + x + ")";
+                if (f == p[0])
+                    out += std::string("jet_datepart('") + p[1] + "', " + x + ")";
         }
         return typed(ColumnType::Integer);
     }
@@ -1082,8 +1216,10 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
         need(1, 1);
         std::string x;
         Column t = a(0, x);
-        if (isText(t.type)) out += "length(" + x + ")";
-        else out += "length(jet_str(" + x + "))";
+        if (isText(t.type))
+            out += "length(" + x + ")";
+        else
+            out += "length(jet_str(" + x + "))";
         return typed(ColumnType::Integer);
     }
     if (f == "trim" || f == "ltrim" || f == "rtrim") {
@@ -1108,7 +1244,8 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
             a(1, out);
         } else {
             for (size_t i = 0; i < std::min<size_t>(n, 3); ++i) {
-                if (i) out += ", ";
+                if (i)
+                    out += ", ";
                 a(i, out);
             }
         }
@@ -1125,7 +1262,8 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
     }
     if (f == "format") {
         need(1, 2);
-        if (n == 1) return call("jet_str", ColumnType::Text);
+        if (n == 1)
+            return call("jet_str", ColumnType::Text);
         return call("jet_format", ColumnType::Text);
     }
     if (f == "str") {
@@ -1146,30 +1284,38 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
 // ---------------------------------------------------------------- statements
 
 // The value written into a column of the given type, brought to its storage form.
-std::string storeAs(const Column& target, const Column& valueType, const Expr& value, const std::string& v) {
-    if (value.kind == ExprKind::Null) return v;
+std::string storeAs(const Column& target, const Column& valueType, const Expr& value,
+                    const std::string& v) {
+    if (value.kind == ExprKind::Null)
+        return v;
     switch (target.type) {
         case ColumnType::Decimal:
-            if (isIntegral(valueType.type) && valueType.type != ColumnType::Bool) return v;
+            if (isIntegral(valueType.type) && valueType.type != ColumnType::Bool)
+                return v;
             if (valueType.type == ColumnType::Decimal && valueType.scale <= target.scale &&
                 value.kind != ExprKind::Param)
                 return v;
             return "jet_decimal(" + v + ", " + std::to_string(target.scale) + ")";
         case ColumnType::DateTime:
-            if (valueType.type == ColumnType::DateTime) return v;
+            if (valueType.type == ColumnType::DateTime)
+                return v;
             return "jet_cdate(" + v + ")";
         case ColumnType::Bool:
-            if (valueType.type == ColumnType::Bool) return v;
+            if (valueType.type == ColumnType::Bool)
+                return v;
             return "jet_cbool(" + v + ")";
         case ColumnType::Integer:
         case ColumnType::SmallInt:
         case ColumnType::Counter:
-            if (isIntegral(valueType.type)) return v;
+            if (isIntegral(valueType.type))
+                return v;
             return "jet_cint(" + v + ")";
         case ColumnType::Double:
-            if (isNumeric(valueType.type)) return v;
+            if (isNumeric(valueType.type))
+                return v;
             return "jet_cdbl(" + v + ")";
-        default: return v;
+        default:
+            return v;
     }
 }
 
@@ -1207,7 +1353,8 @@ private:
     std::string columnSql(const ColumnDef& d, Column& c, bool& autoPk);
     void ensureCatalog() {
         t_.sql.push_back(
-            "CREATE TABLE IF NOT EXISTS jet_catalog (name TEXT PRIMARY KEY COLLATE NOCASE, kind TEXT NOT "
+            "CREATE TABLE IF NOT EXISTS jet_catalog (name TEXT PRIMARY KEY COLLATE NOCASE, kind "
+            "TEXT NOT "
             "NULL, jet_text TEXT NOT NULL)");
     }
 };
@@ -1237,7 +1384,8 @@ void StatementTranslator::insert(const Statement& s) {
             for (const auto& c : oc.cols) {
                 const Column* t = findColumn(cols, c.name);
                 bool repeated = false;
-                for (const auto& n : byName) repeated = repeated || iequals(n, c.name);
+                for (const auto& n : byName)
+                    repeated = repeated || iequals(n, c.name);
                 if (!t || repeated) {
                     byName.clear();
                     break;
@@ -1249,22 +1397,26 @@ void StatementTranslator::insert(const Statement& s) {
         std::vector<const Column*> targets;
         for (const auto& n : names) {
             const Column* c = findColumn(cols, n);
-            if (!c) fail(Error::Kind::Engine, "Unknown column '" + n + "' in table " + table, 0);
+            if (!c)
+                fail(Error::Kind::Engine, "Unknown column '" + n + "' in table " + table, 0);
             targets.push_back(c);
         }
         if (!names.empty()) {
             out += " (";
-            for (size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + quoteName(targets[i]->name);
+            for (size_t i = 0; i < names.size(); ++i)
+                out += (i ? ", " : "") + quoteName(targets[i]->name);
             out += ")";
         }
         out += " ";
         if (!targets.empty() && oc.known && oc.cols.size() != targets.size())
-            fail(Error::Kind::Engine, "The number of selected columns does not match the insert columns", 0);
+            fail(Error::Kind::Engine,
+                 "The number of selected columns does not match the insert columns", 0);
         if (!targets.empty() && s.select->cores.size() == 1 && oc.known) {
             // bring every value to the storage form of its column
             std::string wrapped = "SELECT ";
             for (size_t i = 0; i < targets.size(); ++i) {
-                if (i) wrapped += ", ";
+                if (i)
+                    wrapped += ", ";
                 Expr dummy;
                 dummy.kind = ExprKind::Column;
                 wrapped += storeAs(*targets[i], oc.cols[i], dummy,
@@ -1274,38 +1426,46 @@ void StatementTranslator::insert(const Statement& s) {
             for (size_t i = 0; i < targets.size(); ++i) {
                 Expr dummy;
                 dummy.kind = ExprKind::Column;
-                if (storeAs(*targets[i], oc.cols[i], dummy, "x") != "x") plain = false;
+                if (storeAs(*targets[i], oc.cols[i], dummy, "x") != "x")
+                    plain = false;
             }
             std::vector<std::string> seen;
             for (const auto& c : oc.cols) {
                 for (const auto& p : seen)
-                    if (iequals(p, c.name)) plain = true;  // duplicate names: leave the select alone
+                    if (iequals(p, c.name))
+                        plain = true;  // duplicate names: leave the select alone
                 seen.push_back(c.name);
             }
-            if (!plain) sel = wrapped + " FROM (" + sel + ") AS \"_jet_s\"";
+            if (!plain)
+                sel = wrapped + " FROM (" + sel + ") AS \"_jet_s\"";
         }
         out += sel;
     } else {
         std::vector<const Column*> targets;
         if (names.empty())
-            for (const auto& c : cols) targets.push_back(&c);
+            for (const auto& c : cols)
+                targets.push_back(&c);
         else
             for (const auto& n : names) {
                 const Column* c = findColumn(cols, n);
-                if (!c) fail(Error::Kind::Engine, "Unknown column '" + n + "' in table " + table, 0);
+                if (!c)
+                    fail(Error::Kind::Engine, "Unknown column '" + n + "' in table " + table, 0);
                 targets.push_back(c);
             }
         out += " (";
-        for (size_t i = 0; i < targets.size(); ++i) out += (i ? ", " : "") + quoteName(targets[i]->name);
+        for (size_t i = 0; i < targets.size(); ++i)
+            out += (i ? ", " : "") + quoteName(targets[i]->name);
         out += ") VALUES ";
         for (size_t r = 0; r < s.values.size(); ++r) {
             const auto& row = s.values[r];
             if (row.size() != targets.size())
-                fail(Error::Kind::Engine, "The number of values does not match the number of columns",
+                fail(Error::Kind::Engine,
+                     "The number of values does not match the number of columns",
                      row.empty() ? 0 : row[0]->pos);
             out += r ? ", (" : "(";
             for (size_t i = 0; i < row.size(); ++i) {
-                if (i) out += ", ";
+                if (i)
+                    out += ", ";
                 std::string v;
                 Column tv = em_.expr(*row[i], sc, false, v);
                 out += storeAs(*targets[i], tv, *row[i], v);
@@ -1328,21 +1488,26 @@ void collectTables(const TableRef& r, std::vector<const TableRef*>& out) {
 void StatementTranslator::update(const Statement& s) {
     std::vector<const TableRef*> tables;
     collectTables(*s.target, tables);
-    for (const auto& x : s.extraTargets) collectTables(*x, tables);
+    for (const auto& x : s.extraTargets)
+        collectTables(*x, tables);
     const bool simple = tables.size() == 1 && s.target->kind == TableRef::Kind::Table;
     // which table is written: the one the assignments name
     const TableRef* target = simple ? tables[0] : nullptr;
     for (const auto& a : s.sets) {
-        if (simple) break;
+        if (simple)
+            break;
         const TableRef* t = nullptr;
         for (const auto* r : tables) {
-            if (r->kind != TableRef::Kind::Table) continue;
+            if (r->kind != TableRef::Kind::Table)
+                continue;
             const std::string& m = r->alias.empty() ? r->name : r->alias;
-            if (!a.qualifier.empty() ? iequals(a.qualifier, m) : false) t = r;
+            if (!a.qualifier.empty() ? iequals(a.qualifier, m) : false)
+                t = r;
         }
         if (!t && a.qualifier.empty()) {
             for (const auto* r : tables) {
-                if (r->kind != TableRef::Kind::Table) continue;
+                if (r->kind != TableRef::Kind::Table)
+                    continue;
                 const auto* cols = cat_.columns(r->name);
                 if (cols && findColumn(*cols, a.column)) {
                     t = r;
@@ -1350,18 +1515,25 @@ void StatementTranslator::update(const Statement& s) {
                 }
             }
         }
-        if (!t) fail(Error::Kind::Engine, "Cannot tell which table '" + (a.qualifier.empty() ? a.column : a.qualifier + "." + a.column) + "' belongs to", a.pos);
+        if (!t)
+            fail(Error::Kind::Engine,
+                 "Cannot tell which table '" +
+                     (a.qualifier.empty() ? a.column : a.qualifier + "." + a.column) +
+                     "' belongs to",
+                 a.pos);
         if (target && target != t)
             fail(Error::Kind::Unsupported, "An update may change only one table", a.pos);
         target = t;
     }
-    if (!target) fail(Error::Kind::Syntax, "Nothing to update", 0);
+    if (!target)
+        fail(Error::Kind::Syntax, "Nothing to update", 0);
     const auto& cols = tableColumns(target->name, target->pos);
     const std::string table = cat_.canonicalName(target->name);
     const std::string targetMatch = target->alias.empty() ? target->name : target->alias;
 
     std::string out = "UPDATE " + quoteName(table);
-    if (!target->alias.empty()) out += " AS " + quoteName(target->alias);
+    if (!target->alias.empty())
+        out += " AS " + quoteName(target->alias);
     out += " SET ";
 
     Scope setScope;  // the target as itself, the other tables as the from clause names them
@@ -1369,8 +1541,10 @@ void StatementTranslator::update(const Statement& s) {
     Scope fromScope;
     if (!simple) {
         for (size_t i = 0; i < 1 + s.extraTargets.size(); ++i) {
-            if (i) from += ", ";
-            em_.tableRef(i == 0 ? *s.target : *s.extraTargets[i - 1], fromScope, from, &targetMatch);
+            if (i)
+                from += ", ";
+            em_.tableRef(i == 0 ? *s.target : *s.extraTargets[i - 1], fromScope, from,
+                         &targetMatch);
         }
         for (const auto& src : fromScope.sources) {
             Source x = src;
@@ -1387,8 +1561,10 @@ void StatementTranslator::update(const Statement& s) {
     for (size_t i = 0; i < s.sets.size(); ++i) {
         const auto& a = s.sets[i];
         const Column* c = findColumn(cols, a.column);
-        if (!c) fail(Error::Kind::Engine, "Unknown column '" + a.column + "' in table " + table, a.pos);
-        if (i) out += ", ";
+        if (!c)
+            fail(Error::Kind::Engine, "Unknown column '" + a.column + "' in table " + table, a.pos);
+        if (i)
+            out += ", ";
         std::string v;
         Column tv = em_.expr(*a.value, setScope, false, v);
         out += quoteName(c->name) + " = " + storeAs(*c, tv, *a.value, v);
@@ -1403,12 +1579,14 @@ void StatementTranslator::update(const Statement& s) {
         // target's copy in it is matched by its integer key
         const Column* key = nullptr;
         for (const auto& c : cols)
-            if (c.primaryKey && (c.type == ColumnType::Counter || c.type == ColumnType::Integer)) key = &c;
+            if (c.primaryKey && (c.type == ColumnType::Counter || c.type == ColumnType::Integer))
+                key = &c;
         if (!key)
             fail(Error::Kind::Unsupported,
-                 "An update over several tables needs an integer key in table " + table, target->pos);
-        out += " FROM " + from + " WHERE " + quoteName(targetMatch) + "." + quoteName(key->name) + " = " +
-               quoteName(kTargetAlias) + "." + quoteName(key->name);
+                 "An update over several tables needs an integer key in table " + table,
+                 target->pos);
+        out += " FROM " + from + " WHERE " + quoteName(targetMatch) + "." + quoteName(key->name) +
+               " = " + quoteName(kTargetAlias) + "." + quoteName(key->name);
         if (s.where) {
             out += " AND (";
             em_.expr(*s.where, fromScope, true, out);
@@ -1427,18 +1605,21 @@ void StatementTranslator::deleteStmt(const Statement& s) {
             if (r->kind == TableRef::Kind::Table &&
                 iequals(r->alias.empty() ? r->name : r->alias, s.deleteQualifier))
                 target = r;
-        if (!target) fail(Error::Kind::Engine, "Unknown table '" + s.deleteQualifier + "' in delete", 0);
+        if (!target)
+            fail(Error::Kind::Engine, "Unknown table '" + s.deleteQualifier + "' in delete", 0);
     } else {
         if (tables.size() != 1 && s.target->kind == TableRef::Kind::Join)
             fail(Error::Kind::Syntax, "Name the table to delete from: delete T.* from ...", 0);
         target = tables[0];
     }
-    if (target->kind != TableRef::Kind::Table) fail(Error::Kind::Syntax, "Cannot delete from a subquery", 0);
+    if (target->kind != TableRef::Kind::Table)
+        fail(Error::Kind::Syntax, "Cannot delete from a subquery", 0);
     tableColumns(target->name, target->pos);
     const std::string table = cat_.canonicalName(target->name);
     std::string out = "DELETE FROM " + quoteName(table);
     if (s.target->kind == TableRef::Kind::Table) {
-        if (!target->alias.empty()) out += " AS " + quoteName(target->alias);
+        if (!target->alias.empty())
+            out += " AS " + quoteName(target->alias);
         Scope sc;
         std::string ignored;
         em_.tableRef(*s.target, sc, ignored, nullptr);
@@ -1466,16 +1647,20 @@ std::string StatementTranslator::columnSql(const ColumnDef& d, Column& c, bool& 
     c.name = d.name;
     std::string out = quoteName(d.name) + " ";
     if (d.identity || c.type == ColumnType::Counter) {
-        if (autoPk) fail(Error::Kind::Unsupported, "A table may have only one counter column", d.pos);
+        if (autoPk)
+            fail(Error::Kind::Unsupported, "A table may have only one counter column", d.pos);
         autoPk = true;
         c.type = ColumnType::Counter;
         c.autoIncrement = true;
         return out + "INTEGER PRIMARY KEY AUTOINCREMENT";
     }
     out += decl;
-    if (d.notNull) out += " NOT NULL";
-    if (d.primaryKey) out += " PRIMARY KEY";
-    if (d.unique && !d.primaryKey) out += " UNIQUE";
+    if (d.notNull)
+        out += " NOT NULL";
+    if (d.primaryKey)
+        out += " PRIMARY KEY";
+    if (d.unique && !d.primaryKey)
+        out += " UNIQUE";
     if (d.defaultValue) {
         std::string v;
         Scope sc;
@@ -1495,17 +1680,21 @@ void StatementTranslator::createTable(const Statement& s) {
         out += (i ? ", " : "") + columnSql(s.columnDefs[i], c, autoPk);
     }
     for (const auto& tc : s.constraints) {
-        if (tc.kind == TableConstraint::Kind::ForeignKey) continue;  // references are kept by the program
+        if (tc.kind == TableConstraint::Kind::ForeignKey)
+            continue;  // references are kept by the program
         bool isCounterPk = false;
         if (tc.kind == TableConstraint::Kind::PrimaryKey && tc.columns.size() == 1 && autoPk) {
             for (const auto& d : s.columnDefs)
                 if (iequals(d.name, tc.columns[0]) &&
-                    (d.identity || iequals(d.typeName, "counter") || iequals(d.typeName, "autoincrement")))
+                    (d.identity || iequals(d.typeName, "counter") ||
+                     iequals(d.typeName, "autoincrement")))
                     isCounterPk = true;
         }
-        if (isCounterPk) continue;
+        if (isCounterPk)
+            continue;
         out += tc.kind == TableConstraint::Kind::PrimaryKey ? ", PRIMARY KEY (" : ", UNIQUE (";
-        for (size_t i = 0; i < tc.columns.size(); ++i) out += (i ? ", " : "") + quoteName(tc.columns[i]);
+        for (size_t i = 0; i < tc.columns.size(); ++i)
+            out += (i ? ", " : "") + quoteName(tc.columns[i]);
         out += ")";
     }
     out += ")";
@@ -1524,24 +1713,30 @@ void StatementTranslator::alterTable(const Statement& s) {
             bool autoPk = true;  // a counter cannot be added to an existing table here
             for (const auto& d : s.columnDefs) {
                 if (findColumn(cols, d.name))
-                    fail(Error::Kind::Engine, "Column '" + d.name + "' already exists in table " + table, d.pos);
+                    fail(Error::Kind::Engine,
+                         "Column '" + d.name + "' already exists in table " + table, d.pos);
                 Column c;
                 if (d.identity || iequals(d.typeName, "counter"))
-                    fail(Error::Kind::Unsupported, "A counter column cannot be added to an existing table", d.pos);
-                t_.sql.push_back("ALTER TABLE " + quoteName(table) + " ADD COLUMN " + columnSql(d, c, autoPk));
+                    fail(Error::Kind::Unsupported,
+                         "A counter column cannot be added to an existing table", d.pos);
+                t_.sql.push_back("ALTER TABLE " + quoteName(table) + " ADD COLUMN " +
+                                 columnSql(d, c, autoPk));
             }
             return;
         }
         case Statement::Alter::DropColumn:
-            if (!findColumn(cols, s.name2)) fail(Error::Kind::Engine, "No such column: " + s.name2, 0);
-            t_.sql.push_back("ALTER TABLE " + quoteName(table) + " DROP COLUMN " + quoteName(s.name2));
+            if (!findColumn(cols, s.name2))
+                fail(Error::Kind::Engine, "No such column: " + s.name2, 0);
+            t_.sql.push_back("ALTER TABLE " + quoteName(table) + " DROP COLUMN " +
+                             quoteName(s.name2));
             return;
         case Statement::Alter::AlterColumn: {
             // SQLite cannot change a column's type: the table is rebuilt with the new
             // declaration and its rows copied over.
             const ColumnDef& d = s.columnDefs[0];
             const Column* old = findColumn(cols, d.name);
-            if (!old) fail(Error::Kind::Engine, "No such column: " + d.name, d.pos);
+            if (!old)
+                fail(Error::Kind::Engine, "No such column: " + d.name, d.pos);
             const std::string tmp = "_jet_rebuild_" + table;
             std::string create = "CREATE TABLE " + quoteName(tmp) + " (";
             std::string list;
@@ -1564,26 +1759,45 @@ void StatementTranslator::alterTable(const Statement& s) {
                         create += "INTEGER PRIMARY KEY AUTOINCREMENT";
                         autoPk = true;
                         break;
-                    case ColumnType::Integer: create += "INT"; break;
-                    case ColumnType::SmallInt: create += "SMALLINT"; break;
-                    case ColumnType::Text: create += "VARCHAR(" + std::to_string(c.size) + ")"; break;
-                    case ColumnType::Memo: create += "LONGTEXT"; break;
-                    case ColumnType::Decimal:
-                        create += "DECIMAL(" + std::to_string(c.precision) + "," + std::to_string(c.scale) + ")";
+                    case ColumnType::Integer:
+                        create += "INT";
                         break;
-                    case ColumnType::Double: create += "DOUBLE"; break;
-                    case ColumnType::Bool: create += "BIT DEFAULT 0"; break;
-                    case ColumnType::DateTime: create += "DATETIME"; break;
-                    case ColumnType::Blob: create += "BLOB"; break;
-                    case ColumnType::Unknown: break;
+                    case ColumnType::SmallInt:
+                        create += "SMALLINT";
+                        break;
+                    case ColumnType::Text:
+                        create += "VARCHAR(" + std::to_string(c.size) + ")";
+                        break;
+                    case ColumnType::Memo:
+                        create += "LONGTEXT";
+                        break;
+                    case ColumnType::Decimal:
+                        create += "DECIMAL(" + std::to_string(c.precision) + "," +
+                                  std::to_string(c.scale) + ")";
+                        break;
+                    case ColumnType::Double:
+                        create += "DOUBLE";
+                        break;
+                    case ColumnType::Bool:
+                        create += "BIT DEFAULT 0";
+                        break;
+                    case ColumnType::DateTime:
+                        create += "DATETIME";
+                        break;
+                    case ColumnType::Blob:
+                        create += "BLOB";
+                        break;
+                    case ColumnType::Unknown:
+                        break;
                 }
-                if (c.primaryKey && c.type != ColumnType::Counter) create += " PRIMARY KEY";
+                if (c.primaryKey && c.type != ColumnType::Counter)
+                    create += " PRIMARY KEY";
             }
             create += ")";
             t_.sql.push_back("PRAGMA legacy_alter_table = ON");
             t_.sql.push_back(create);
-            t_.sql.push_back("INSERT INTO " + quoteName(tmp) + " (" + list + ") SELECT " + list + " FROM " +
-                             quoteName(table));
+            t_.sql.push_back("INSERT INTO " + quoteName(tmp) + " (" + list + ") SELECT " + list +
+                             " FROM " + quoteName(table));
             t_.sql.push_back("DROP TABLE " + quoteName(table));
             t_.sql.push_back("ALTER TABLE " + quoteName(tmp) + " RENAME TO " + quoteName(table));
             t_.sql.push_back("PRAGMA legacy_alter_table = OFF");
@@ -1592,23 +1806,28 @@ void StatementTranslator::alterTable(const Statement& s) {
         }
         case Statement::Alter::AddConstraint: {
             const auto& tc = s.constraints[0];
-            if (tc.kind == TableConstraint::Kind::ForeignKey) return;  // nothing to enforce
+            if (tc.kind == TableConstraint::Kind::ForeignKey)
+                return;  // nothing to enforce
             std::string name = tc.name.empty() ? "_jet_" + table + "_" + tc.columns[0] : tc.name;
-            std::string out = "CREATE UNIQUE INDEX " + quoteName(name) + " ON " + quoteName(table) + " (";
-            for (size_t i = 0; i < tc.columns.size(); ++i) out += (i ? ", " : "") + quoteName(tc.columns[i]);
+            std::string out =
+                "CREATE UNIQUE INDEX " + quoteName(name) + " ON " + quoteName(table) + " (";
+            for (size_t i = 0; i < tc.columns.size(); ++i)
+                out += (i ? ", " : "") + quoteName(tc.columns[i]);
             t_.sql.push_back(out + ")");
             return;
         }
         case Statement::Alter::DropConstraint:
             t_.sql.push_back("DROP INDEX IF EXISTS " + quoteName(s.name2));
             return;
-        case Statement::Alter::None: break;
+        case Statement::Alter::None:
+            break;
     }
     fail(Error::Kind::Syntax, "Unsupported alter table", 0);
 }
 
 void StatementTranslator::createView(const Statement& s) {
-    if (!s.columns.empty()) fail(Error::Kind::Unsupported, "A view with a column list is not supported", 0);
+    if (!s.columns.empty())
+        fail(Error::Kind::Unsupported, "A view with a column list is not supported", 0);
     std::string sel;
     em_.select(*s.select, nullptr, sel);
     if (!em_.params.empty())
@@ -1617,8 +1836,8 @@ void StatementTranslator::createView(const Statement& s) {
         fail(Error::Kind::Engine, "A procedure named '" + s.name + "' already exists", 0);
     ensureCatalog();
     t_.sql.push_back("CREATE VIEW " + quoteName(s.name) + " AS " + sel);
-    t_.sql.push_back("INSERT OR REPLACE INTO jet_catalog (name, kind, jet_text) VALUES (" + quoteText(s.name) +
-                     ", 'view', " + quoteText(s.bodyText) + ")");
+    t_.sql.push_back("INSERT OR REPLACE INTO jet_catalog (name, kind, jet_text) VALUES (" +
+                     quoteText(s.name) + ", 'view', " + quoteText(s.bodyText) + ")");
     t_.action = Translation::Action::Schema;
     t_.changesSchema = true;
 }
@@ -1630,7 +1849,8 @@ void StatementTranslator::dropView(const Statement& s) {
     const std::string name = cat_.canonicalName(s.name);
     if (k == Catalog::Kind::View) {
         t_.sql.push_back("DROP VIEW " + quoteName(name));
-        if (cat_.jetText(name)) t_.sql.push_back("DELETE FROM jet_catalog WHERE name = " + quoteText(name));
+        if (cat_.jetText(name))
+            t_.sql.push_back("DELETE FROM jet_catalog WHERE name = " + quoteText(name));
         return;
     }
     if (k == Catalog::Kind::Procedure && s.kind != StmtKind::DropTable) {
@@ -1656,7 +1876,8 @@ void StatementTranslator::execute(const Statement& s) {
     auto text = cat_.jetText(s.name);
     if ((k != Catalog::Kind::Procedure && k != Catalog::Kind::View) || !text)
         fail(Error::Kind::Engine, "No such procedure: " + s.name, 0);
-    if (!s.args.empty()) fail(Error::Kind::Unsupported, "Procedure arguments are not supported", 0);
+    if (!s.args.empty())
+        fail(Error::Kind::Unsupported, "Procedure arguments are not supported", 0);
     StatementTranslator inner(cat_, *text);
     t_ = inner.run();
 }
@@ -1664,27 +1885,49 @@ void StatementTranslator::execute(const Statement& s) {
 Translation StatementTranslator::run() {
     Statement s = parse(text_);
     switch (s.kind) {
-        case StmtKind::Select: selectStmt(s); break;
-        case StmtKind::Insert: insert(s); break;
-        case StmtKind::Update: update(s); break;
-        case StmtKind::Delete: deleteStmt(s); break;
-        case StmtKind::CreateTable: createTable(s); break;
-        case StmtKind::AlterTable: alterTable(s); break;
+        case StmtKind::Select:
+            selectStmt(s);
+            break;
+        case StmtKind::Insert:
+            insert(s);
+            break;
+        case StmtKind::Update:
+            update(s);
+            break;
+        case StmtKind::Delete:
+            deleteStmt(s);
+            break;
+        case StmtKind::CreateTable:
+            createTable(s);
+            break;
+        case StmtKind::AlterTable:
+            alterTable(s);
+            break;
         case StmtKind::DropTable:
-            if (cat_.kind(s.name) != Catalog::Kind::Table) fail(Error::Kind::Engine, "No such table: " + s.name, 0);
+            if (cat_.kind(s.name) != Catalog::Kind::Table)
+                fail(Error::Kind::Engine, "No such table: " + s.name, 0);
             t_.sql.push_back("DROP TABLE " + quoteName(cat_.canonicalName(s.name)));
             t_.action = Translation::Action::Schema;
             t_.changesSchema = true;
             break;
-        case StmtKind::CreateView: createView(s); break;
+        case StmtKind::CreateView:
+            createView(s);
+            break;
         case StmtKind::DropView:
-        case StmtKind::DropProcedure: dropView(s); break;
-        case StmtKind::CreateProcedure: procedure(s); break;
-        case StmtKind::Execute: execute(s); return t_;
+        case StmtKind::DropProcedure:
+            dropView(s);
+            break;
+        case StmtKind::CreateProcedure:
+            procedure(s);
+            break;
+        case StmtKind::Execute:
+            execute(s);
+            return t_;
         case StmtKind::CreateIndex: {
-            std::string out = std::string(s.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + quoteName(s.name) +
-                              " ON " + quoteName(s.name2) + " (";
-            for (size_t i = 0; i < s.columns.size(); ++i) out += (i ? ", " : "") + quoteName(s.columns[i]);
+            std::string out = std::string(s.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
+                              quoteName(s.name) + " ON " + quoteName(s.name2) + " (";
+            for (size_t i = 0; i < s.columns.size(); ++i)
+                out += (i ? ", " : "") + quoteName(s.columns[i]);
             t_.sql.push_back(out + ")");
             t_.action = Translation::Action::Schema;
             t_.changesSchema = true;
@@ -1696,7 +1939,9 @@ Translation StatementTranslator::run() {
             t_.changesSchema = true;
             break;
         case StmtKind::Transaction:
-            t_.sql.push_back(s.name == "begin" ? "BEGIN" : s.name == "commit" ? "COMMIT" : "ROLLBACK");
+            t_.sql.push_back(s.name == "begin"    ? "BEGIN"
+                             : s.name == "commit" ? "COMMIT"
+                                                  : "ROLLBACK");
             t_.action = Translation::Action::Transaction;
             break;
     }
@@ -1713,11 +1958,13 @@ Translation Translator::translate(std::string_view jetSql) {
 
 std::vector<Column> Translator::analyzeSelect(std::string_view jetSelect) {
     Statement s = parse(jetSelect);
-    if (s.kind != StmtKind::Select) return {};
+    if (s.kind != StmtKind::Select)
+        return {};
     Emitter em(catalog_);
     std::string out;
     OutCols oc = em.select(*s.select, nullptr, out);
-    if (!oc.known) throw Error(Error::Kind::Engine, "columns unknown");
+    if (!oc.known)
+        throw Error(Error::Kind::Engine, "columns unknown");
     return oc.cols;
 }
 

@@ -13,21 +13,26 @@ namespace {
 void sizes(std::string_view decl, int& a, int& b) {
     a = b = -1;
     size_t p = decl.find('(');
-    if (p == std::string_view::npos) return;
+    if (p == std::string_view::npos)
+        return;
     const char* s = decl.data() + p + 1;
     const char* e = decl.data() + decl.size();
-    while (s < e && *s == ' ') ++s;
+    while (s < e && *s == ' ')
+        ++s;
     auto r = std::from_chars(s, e, a);
     if (r.ec != std::errc()) {
         a = -1;
         return;
     }
     s = r.ptr;
-    while (s < e && *s == ' ') ++s;
+    while (s < e && *s == ' ')
+        ++s;
     if (s < e && *s == ',') {
         ++s;
-        while (s < e && *s == ' ') ++s;
-        if (std::from_chars(s, e, b).ec != std::errc()) b = -1;
+        while (s < e && *s == ' ')
+            ++s;
+        if (std::from_chars(s, e, b).ec != std::errc())
+            b = -1;
     }
 }
 
@@ -36,7 +41,8 @@ void sizes(std::string_view decl, int& a, int& b) {
 void fromDeclared(std::string_view decl, bool pk, Column& out) {
     std::string d = sql::lower(decl);
     std::string word = d.substr(0, d.find('('));
-    while (!word.empty() && word.back() == ' ') word.pop_back();
+    while (!word.empty() && word.back() == ' ')
+        word.pop_back();
     int a, b;
     sizes(d, a, b);
     out.size = out.precision = out.scale = 0;
@@ -44,7 +50,8 @@ void fromDeclared(std::string_view decl, bool pk, Column& out) {
     if (word == "integer" && pk) {
         out.type = ColumnType::Counter;
         out.autoIncrement = true;
-    } else if (word == "int" || word == "integer" || word == "long" || word == "bigint" || word == "int4") {
+    } else if (word == "int" || word == "integer" || word == "long" || word == "bigint" ||
+               word == "int4") {
         out.type = ColumnType::Integer;
     } else if (word == "smallint" || word == "tinyint" || word == "short" || word == "byte") {
         out.type = ColumnType::SmallInt;
@@ -58,7 +65,8 @@ void fromDeclared(std::string_view decl, bool pk, Column& out) {
         out.type = ColumnType::Decimal;
         out.precision = a > 0 ? a : 18;
         out.scale = b > 0 ? b : 0;
-    } else if (word == "double" || word == "float" || word == "real" || word == "double precision") {
+    } else if (word == "double" || word == "float" || word == "real" ||
+               word == "double precision") {
         out.type = ColumnType::Double;
     } else if (word == "bit" || word == "boolean" || word == "bool" || word == "yesno") {
         out.type = ColumnType::Bool;
@@ -69,7 +77,8 @@ void fromDeclared(std::string_view decl, bool pk, Column& out) {
     } else {
         out.type = ColumnType::Unknown;
     }
-    if (pk) out.primaryKey = true;
+    if (pk)
+        out.primaryKey = true;
 }
 
 std::string declaredFor(std::string_view jetType, int size, int scale, Column& out) {

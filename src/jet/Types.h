@@ -16,7 +16,9 @@ inline bool isIntegral(ColumnType t) {
     return t == ColumnType::Counter || t == ColumnType::Integer || t == ColumnType::SmallInt ||
            t == ColumnType::Bool;
 }
-inline bool isText(ColumnType t) { return t == ColumnType::Text || t == ColumnType::Memo; }
+inline bool isText(ColumnType t) {
+    return t == ColumnType::Text || t == ColumnType::Memo;
+}
 
 // Parses a declared type of the SQLite schema ("VARCHAR(50)", "DECIMAL(18,2)", "BIT", ...)
 // into the Jet type. pk marks an INTEGER PRIMARY KEY (a counter).

@@ -18,7 +18,8 @@ double DateTime::toSerial() const {
 
 DateTime DateTime::fromSerial(double serial) {
     DateTime d;
-    if (!std::isfinite(serial)) return d;
+    if (!std::isfinite(serial))
+        return d;
     double whole = std::trunc(serial);
     double frac = std::fabs(serial - whole);
     std::int64_t secs = std::llround(frac * 86400.0);
@@ -37,8 +38,8 @@ DateTime DateTime::fromSerial(double serial) {
 std::string DateTime::toIso() const {
     char buf[40];
     if (hasTime())
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
-                      second);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour,
+                      minute, second);
     else
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
     return buf;
@@ -51,9 +52,12 @@ bool DateTime::fromIso(std::string_view text, DateTime& out) {
 namespace {
 
 std::string shortestNumber(double d) {
-    if (std::isnan(d)) return "NaN";
-    if (std::isinf(d)) return d < 0 ? "-Inf" : "Inf";
-    if (d == 0) return "0";
+    if (std::isnan(d))
+        return "NaN";
+    if (std::isinf(d))
+        return d < 0 ? "-Inf" : "Inf";
+    if (d == 0)
+        return "0";
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, d);
     return std::string(buf, r.ptr);
@@ -64,13 +68,15 @@ std::string shortestNumber(double d) {
 double leadingNumber(std::string_view s) {
     std::string digits;
     for (char c : s) {
-        if (c == ' ' || c == '\t') continue;
+        if (c == ' ' || c == '\t')
+            continue;
         digits += c;
     }
     const char* b = digits.c_str();
     char* end = nullptr;
     double v = std::strtod(b, &end);
-    if (end == b) return 0;
+    if (end == b)
+        return 0;
     return v;
 }
 
@@ -78,11 +84,14 @@ double leadingNumber(std::string_view s) {
 
 bool Value::toBool() const {
     switch (type_) {
-        case Type::Null: return false;
+        case Type::Null:
+            return false;
         case Type::Bool:
-        case Type::Int: return std::get<std::int64_t>(data_) != 0;
+        case Type::Int:
+            return std::get<std::int64_t>(data_) != 0;
         case Type::Double:
-        case Type::Date: return std::get<double>(data_) != 0;
+        case Type::Date:
+            return std::get<double>(data_) != 0;
         case Type::Text: {
             const auto& s = std::get<std::string>(data_);
             if (s.size() == 4 && (s[0] == 't' || s[0] == 'T') && (s[1] | 0x20) == 'r' &&
@@ -90,53 +99,69 @@ bool Value::toBool() const {
                 return true;
             return leadingNumber(s) != 0;
         }
-        case Type::Blob: return !std::get<std::string>(data_).empty();
+        case Type::Blob:
+            return !std::get<std::string>(data_).empty();
     }
     return false;
 }
 
 std::int64_t Value::toInt() const {
     switch (type_) {
-        case Type::Null: return 0;
+        case Type::Null:
+            return 0;
         case Type::Bool:
-        case Type::Int: return std::get<std::int64_t>(data_);
+        case Type::Int:
+            return std::get<std::int64_t>(data_);
         case Type::Double:
         case Type::Date: {
             double d = std::get<double>(data_);
-            if (!std::isfinite(d)) return 0;
+            if (!std::isfinite(d))
+                return 0;
             return std::int64_t(std::nearbyint(d));  // halves to even, as CLng
         }
         case Type::Text: {
             double d = leadingNumber(std::get<std::string>(data_));
             return std::isfinite(d) ? std::int64_t(std::nearbyint(d)) : 0;
         }
-        case Type::Blob: return 0;
+        case Type::Blob:
+            return 0;
     }
     return 0;
 }
 
 double Value::toDouble() const {
     switch (type_) {
-        case Type::Null: return 0;
+        case Type::Null:
+            return 0;
         case Type::Bool:
-        case Type::Int: return double(std::get<std::int64_t>(data_));
+        case Type::Int:
+            return double(std::get<std::int64_t>(data_));
         case Type::Double:
-        case Type::Date: return std::get<double>(data_);
-        case Type::Text: return leadingNumber(std::get<std::string>(data_));
-        case Type::Blob: return 0;
+        case Type::Date:
+            return std::get<double>(data_);
+        case Type::Text:
+            return leadingNumber(std::get<std::string>(data_));
+        case Type::Blob:
+            return 0;
     }
     return 0;
 }
 
 std::string Value::toText() const {
     switch (type_) {
-        case Type::Null: return {};
-        case Type::Bool: return std::get<std::int64_t>(data_) ? "-1" : "0";
-        case Type::Int: return std::to_string(std::get<std::int64_t>(data_));
-        case Type::Double: return shortestNumber(std::get<double>(data_));
-        case Type::Date: return DateTime::fromSerial(std::get<double>(data_)).toIso();
+        case Type::Null:
+            return {};
+        case Type::Bool:
+            return std::get<std::int64_t>(data_) ? "-1" : "0";
+        case Type::Int:
+            return std::to_string(std::get<std::int64_t>(data_));
+        case Type::Double:
+            return shortestNumber(std::get<double>(data_));
+        case Type::Date:
+            return DateTime::fromSerial(std::get<double>(data_)).toIso();
         case Type::Text:
-        case Type::Blob: return std::get<std::string>(data_);
+        case Type::Blob:
+            return std::get<std::string>(data_);
     }
     return {};
 }
@@ -144,14 +169,18 @@ std::string Value::toText() const {
 DateTime Value::toDate() const {
     switch (type_) {
         case Type::Null:
-        case Type::Blob: return DateTime{};
+        case Type::Blob:
+            return DateTime{};
         case Type::Bool:
-        case Type::Int: return DateTime::fromSerial(double(std::get<std::int64_t>(data_)));
+        case Type::Int:
+            return DateTime::fromSerial(double(std::get<std::int64_t>(data_)));
         case Type::Double:
-        case Type::Date: return DateTime::fromSerial(std::get<double>(data_));
+        case Type::Date:
+            return DateTime::fromSerial(std::get<double>(data_));
         case Type::Text: {
             DateTime d;
-            if (date_math::parseAny(std::get<std::string>(data_), d)) return d;
+            if (date_math::parseAny(std::get<std::string>(data_), d))
+                return d;
             return DateTime{};
         }
     }

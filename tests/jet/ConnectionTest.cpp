@@ -47,12 +47,22 @@ TEST(JetConnection, CreatesWhenAskedAndReopensWithData) {
 TEST(JetConnection, NamedParametersBindByNameAnyCaseAndRepeat) {
     TempDatabase db;
     auto c = db.open();
-    c->execute("create table T ( ID counter, IObject int, Name text(20), NDate datetime, Flag bit )");
-    Params p = {{":ID_Object", Value::integer(7)}, {"name", Value::text("x")},
-                {"D", Value::date({2026, 3, 1})}, {"F", Value::boolean(true)}};
-    EXPECT_EQ(c->execute("insert into T (IObject, Name, NDate, Flag) values (:ID_Object, :Name, :D, :F)", p), 1);
-    EXPECT_EQ(c->execute("insert into T (IObject, Name, NDate, Flag) values (:ID_Object, :name, :d, :f)", p), 1);
-    Statement st = c->prepare("select Name, NDate, Flag from T where IObject = :id_object and :ID_OBJECT > 0");
+    c->execute(
+        "create table T ( ID counter, IObject int, Name text(20), NDate datetime, Flag bit )");
+    Params p = {{":ID_Object", Value::integer(7)},
+                {"name", Value::text("x")},
+                {"D", Value::date({2026, 3, 1})},
+                {"F", Value::boolean(true)}};
+    EXPECT_EQ(
+        c->execute("insert into T (IObject, Name, NDate, Flag) values (:ID_Object, :Name, :D, :F)",
+                   p),
+        1);
+    EXPECT_EQ(
+        c->execute("insert into T (IObject, Name, NDate, Flag) values (:ID_Object, :name, :d, :f)",
+                   p),
+        1);
+    Statement st =
+        c->prepare("select Name, NDate, Flag from T where IObject = :id_object and :ID_OBJECT > 0");
     ASSERT_EQ(st.parameterNames(), std::vector<std::string>{"id_object"});
     st.bind("ID_Object", Value::integer(7));
     st.bind("Unknown", Value::integer(1));  // ignored
@@ -69,7 +79,9 @@ TEST(JetConnection, NamedParametersBindByNameAnyCaseAndRepeat) {
     EXPECT_TRUE(st.next());
     st.bind("id_object", Value::integer(8));  // rebinding starts a new run
     EXPECT_FALSE(st.next());
-    EXPECT_EQ(c->scalar("select count(*) from T where IObject = :x", {{"x", Value::integer(8)}}).toInt(), 0);
+    EXPECT_EQ(
+        c->scalar("select count(*) from T where IObject = :x", {{"x", Value::integer(8)}}).toInt(),
+        0);
     EXPECT_TRUE(c->scalar("select Name from T where 1 = 0").isNull());
 }
 
@@ -77,7 +89,8 @@ TEST(JetConnection, RowsAffectedAndTransactions) {
     TempDatabase db;
     auto c = db.open();
     c->execute("create table T ( ID counter, V int )");
-    for (int i = 0; i < 5; ++i) c->execute("insert into T (V) values (:v)", {{"v", Value::integer(i)}});
+    for (int i = 0; i < 5; ++i)
+        c->execute("insert into T (V) values (:v)", {{"v", Value::integer(i)}});
     EXPECT_EQ(c->execute("update T set V = V + 10 where V >= 2"), 3);
     c->begin();
     EXPECT_EQ(c->execute("delete * from T where V > 10"), 3);
@@ -93,7 +106,9 @@ TEST(JetConnection, RowsAffectedAndTransactions) {
 TEST(JetConnection, CatalogueKnowsTablesViewsProceduresAndColumns) {
     TempDatabase db;
     auto c = db.open();
-    c->execute("create table [Parameters] ( ID_Parameter int IDENTITY UNIQUE PRIMARY KEY, Name_Parameter varchar(50) null )");
+    c->execute(
+        "create table [Parameters] ( ID_Parameter int IDENTITY UNIQUE PRIMARY KEY, Name_Parameter "
+        "varchar(50) null )");
     c->execute("create view ParamView as select Name_Parameter from [Parameters]");
     c->execute("Create procedure ClearAll as delete * from [Parameters]");
     EXPECT_TRUE(c->tableExists("parameters"));

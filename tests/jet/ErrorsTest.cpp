@@ -15,7 +15,9 @@ struct ErrorCase {
     Error::Kind kind;
     const char* message;  // a part of the message
 };
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.sql; }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.sql;
+}
 
 class JetErrors : public ::testing::TestWithParam<ErrorCase> {
 protected:
@@ -48,7 +50,8 @@ const ErrorCase kErrors[] = {
     {"select \"abc from T", Error::Kind::Syntax, "unterminated text constant at position 8"},
     {"select [Name from T", Error::Kind::Syntax, "unterminated bracketed name at position 8"},
     {"select #1/2/2026 from T", Error::Kind::Syntax, "unterminated date literal at position 8"},
-    {"select #13/45/2026# from T", Error::Kind::Syntax, "bad date literal near '#13/45/2026#' at position 8"},
+    {"select #13/45/2026# from T", Error::Kind::Syntax,
+     "bad date literal near '#13/45/2026#' at position 8"},
     {"select Name from T where N = ?", Error::Kind::Syntax, "positional parameters"},
     {"select Name from T order", Error::Kind::Syntax, "expected by"},
     {"select Name from T T2 T3", Error::Kind::Syntax, "near 'T3' at position 23"},
@@ -63,7 +66,8 @@ const ErrorCase kErrors[] = {
     {"select Missing from T", Error::Kind::Engine, "no such column: Missing"},
     {"select * from Missing", Error::Kind::Engine, "no such table: Missing"},
     {"select top 10 percent Name from T", Error::Kind::Unsupported, "percent"},
-    {"transform Sum(N) select Name from T group by Name pivot N", Error::Kind::Unsupported, "transform"},
+    {"transform Sum(N) select Name from T group by Name pivot N", Error::Kind::Unsupported,
+     "transform"},
     {"select Name into X from T", Error::Kind::Syntax, "into is not supported"},
     {"Execute NoSuchProc", Error::Kind::Engine, "No such procedure: NoSuchProc"},
     {"drop view NoSuchView", Error::Kind::Engine, "No such view or procedure"},
@@ -73,7 +77,8 @@ const ErrorCase kErrors[] = {
     {"select CInt(\"abc\") from T", Error::Kind::Engine, "Data type mismatch"},
     {"select DateAdd(\"q1\", 1, #1/1/2026#) from T", Error::Kind::Engine, "Invalid interval"},
     {"", Error::Kind::Syntax, "empty statement"},
-    {"select 1 from T; select 2 from T", Error::Kind::Syntax, "unexpected text after the statement"},
+    {"select 1 from T; select 2 from T", Error::Kind::Syntax,
+     "unexpected text after the statement"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, JetErrors, ::testing::ValuesIn(kErrors));
 
@@ -107,33 +112,53 @@ TEST(JetRobustness, MutatedStatementsOnlyRaiseJetErrors) {
     auto c = Connection::open(":memory:", Connection::OpenMode::ReadWriteCreate);
     test::createSchema(*c);
     std::vector<std::string> seeds;
-    for (const auto& v : test::viewTexts()) seeds.push_back(v.sql.substr(v.sql.find(" as ") + 4));
+    for (const auto& v : test::viewTexts())
+        seeds.push_back(v.sql.substr(v.sql.find(" as ") + 4));
     seeds.push_back(test::tabelReportText().substr(26));
-    seeds.push_back("UPDATE Posts, Posts AS Posts_1 SET Posts.amount = posts_1.amount, Posts.Unit = posts_1.Unit "
-                    "WHERE (((Posts.ID_Post)=2) and ((Posts_1.ID_Post)=1));");
-    seeds.push_back("UPDATE Posts INNER JOIN SupplyView ON Posts.ID_Post = SupplyView.ID_Post SET Posts.Name_Post = "
-                    "SupplyView.Mat where SupplyView.ID_Material=1");
-    seeds.push_back("INSERT INTO Oper SELECT \"READ\" AS CodeOper, Targets.CodeTarget AS CodeTarget, Roles.ID_Role "
-                    "AS IRole FROM Targets, Roles WHERE Roles.ID_Role not in (select IRole from Oper group by IRole);");
-    seeds.push_back("select * from WorkView where ID_Object = :ID_Object and NDate >= #1/1/2026# and Name_Post like "
-                    "\"[A-Я]*\" and Summa between 1 and 2 order by NDate desc;");
-    seeds.push_back("delete * from Tabel where IPerson = 3 and Year(NDate) = 2026 and Month( NDate ) = 1;");
-    seeds.push_back("alter table ObjectTree add column X1 decimal(6,2) null, X2 decimal(6,2) null;");
+    seeds.push_back(
+        "UPDATE Posts, Posts AS Posts_1 SET Posts.amount = posts_1.amount, Posts.Unit = "
+        "posts_1.Unit "
+        "WHERE (((Posts.ID_Post)=2) and ((Posts_1.ID_Post)=1));");
+    seeds.push_back(
+        "UPDATE Posts INNER JOIN SupplyView ON Posts.ID_Post = SupplyView.ID_Post SET "
+        "Posts.Name_Post = "
+        "SupplyView.Mat where SupplyView.ID_Material=1");
+    seeds.push_back(
+        "INSERT INTO Oper SELECT \"READ\" AS CodeOper, Targets.CodeTarget AS CodeTarget, "
+        "Roles.ID_Role "
+        "AS IRole FROM Targets, Roles WHERE Roles.ID_Role not in (select IRole from Oper group by "
+        "IRole);");
+    seeds.push_back(
+        "select * from WorkView where ID_Object = :ID_Object and NDate >= #1/1/2026# and Name_Post "
+        "like "
+        "\"[A-Я]*\" and Summa between 1 and 2 order by NDate desc;");
+    seeds.push_back(
+        "delete * from Tabel where IPerson = 3 and Year(NDate) = 2026 and Month( NDate ) = 1;");
+    seeds.push_back(
+        "alter table ObjectTree add column X1 decimal(6,2) null, X2 decimal(6,2) null;");
 
     std::vector<std::vector<sql::Token>> tokenized;
-    for (const auto& s : seeds) tokenized.push_back(sql::tokenize(s));
+    for (const auto& s : seeds)
+        tokenized.push_back(sql::tokenize(s));
     // spare tokens to put in: operators, keywords, literals
-    const std::vector<std::string> spare = {"(", ")", ",", "select", "from", "where", "not", "null", "*", "+",
-                                            "&", "[x]", "#1/1/2026#", "\"t\"", "0", "iif(", "union all", "as",
-                                            "in", "like", "between", "and", "top 1", ";", ".", "join", "on", "[",
-                                            "\"", "#", ":P", "mod", "\\", "^", "=", "<>", "order by", "group by"};
+    const std::vector<std::string> spare = {
+        "(",         ")",    ",",  "select", "from",       "where",   "not",   "null",
+        "*",         "+",    "&",  "[x]",    "#1/1/2026#", "\"t\"",   "0",     "iif(",
+        "union all", "as",   "in", "like",   "between",    "and",     "top 1", ";",
+        ".",         "join", "on", "[",      "\"",         "#",       ":P",    "mod",
+        "\\",        "^",    "=",  "<>",     "order by",   "group by"};
     auto text = [](const sql::Token& t) -> std::string {
         switch (t.kind) {
-            case sql::Tok::Bracket: return "[" + t.text + "]";
-            case sql::Tok::String: return "\"" + t.text + "\"";
-            case sql::Tok::Date: return "#" + t.text + "#";
-            case sql::Tok::Param: return ":" + t.text;
-            default: return t.text;
+            case sql::Tok::Bracket:
+                return "[" + t.text + "]";
+            case sql::Tok::String:
+                return "\"" + t.text + "\"";
+            case sql::Tok::Date:
+                return "#" + t.text + "#";
+            case sql::Tok::Param:
+                return ":" + t.text;
+            default:
+                return t.text;
         }
     };
     std::mt19937 rng(20261212);
@@ -143,24 +168,35 @@ TEST(JetRobustness, MutatedStatementsOnlyRaiseJetErrors) {
         const auto& toks = tokenized[rng() % tokenized.size()];
         std::vector<std::string> parts;
         for (const auto& t : toks)
-            if (t.kind != sql::Tok::End) parts.push_back(text(t));
+            if (t.kind != sql::Tok::End)
+                parts.push_back(text(t));
         int mutations = 1 + int(rng() % 4);
         for (int m = 0; m < mutations && !parts.empty(); ++m) {
             size_t i = rng() % parts.size();
             switch (rng() % 5) {
-                case 0: parts.erase(parts.begin() + std::ptrdiff_t(i)); break;
-                case 1: parts.insert(parts.begin() + std::ptrdiff_t(i), parts[i]); break;
-                case 2: std::swap(parts[i], parts[rng() % parts.size()]); break;
-                case 3: parts[i] = spare[rng() % spare.size()]; break;
+                case 0:
+                    parts.erase(parts.begin() + std::ptrdiff_t(i));
+                    break;
+                case 1:
+                    parts.insert(parts.begin() + std::ptrdiff_t(i), parts[i]);
+                    break;
+                case 2:
+                    std::swap(parts[i], parts[rng() % parts.size()]);
+                    break;
+                case 3:
+                    parts[i] = spare[rng() % spare.size()];
+                    break;
                 case 4: {  // cut a token in the middle
                     std::string& p = parts[i];
-                    if (p.size() > 1) p = p.substr(0, 1 + rng() % (p.size() - 1));
+                    if (p.size() > 1)
+                        p = p.substr(0, 1 + rng() % (p.size() - 1));
                     break;
                 }
             }
         }
         std::string stmt;
-        for (const auto& p : parts) stmt += p + " ";
+        for (const auto& p : parts)
+            stmt += p + " ";
         // statements that change the schema or data run inside a transaction rolled back after
         try {
             c->begin();
@@ -192,16 +228,21 @@ TEST(JetRobustness, RandomTextsOnlyRaiseJetErrors) {
     auto c = Connection::open(":memory:", Connection::OpenMode::ReadWriteCreate);
     c->execute("create table T ( ID counter, Name text(10), D datetime )");
     const std::vector<std::string> pieces = {
-        "select ", "from ", "T ", "where ", "(", ")", "[", "]", "\"", "'", "#", ":", ",", ".", "*", "-", "+",
-        "&", "=", "<", ">", "1", "2.5", "Name ", "D ", "iif(", "like ", "and ", "not ", "null ", "\xD0\x9A",
-        "\xD0", "\xFF", " ", "union ", "all ", "insert ", "into ", "values ", "update ", "set ", "delete ",
-        "create ", "table ", "view ", "as ", "drop ", "execute ", "#1/2/2026#", "top ", "order by ", "group by "};
+        "select ", "from ",     "T ",       "where ",  "(",       ")",        "[",
+        "]",       "\"",        "'",        "#",       ":",       ",",        ".",
+        "*",       "-",         "+",        "&",       "=",       "<",        ">",
+        "1",       "2.5",       "Name ",    "D ",      "iif(",    "like ",    "and ",
+        "not ",    "null ",     "\xD0\x9A", "\xD0",    "\xFF",    " ",        "union ",
+        "all ",    "insert ",   "into ",    "values ", "update ", "set ",     "delete ",
+        "create ", "table ",    "view ",    "as ",     "drop ",   "execute ", "#1/2/2026#",
+        "top ",    "order by ", "group by "};
     std::mt19937 rng(4242);
     int failures = 0;
     for (int round = 0; round < 2000; ++round) {
         std::string stmt;
         const int n = 1 + int(rng() % 20);
-        for (int k = 0; k < n; ++k) stmt += pieces[rng() % pieces.size()];
+        for (int k = 0; k < n; ++k)
+            stmt += pieces[rng() % pieces.size()];
         try {
             c->query(stmt);
         } catch (const Error&) {

@@ -18,8 +18,8 @@ class TempDatabase {
 public:
     TempDatabase() {
         static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("jet_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".db");
+        path_ = std::filesystem::temp_directory_path() / ("jet_test_" + std::to_string(::getpid()) +
+                                                          "_" + std::to_string(++counter) + ".db");
         std::filesystem::remove(path_);
     }
     ~TempDatabase() { std::filesystem::remove(path_); }
@@ -36,9 +36,11 @@ private:
 inline std::string render(const Result& r) {
     std::string out;
     for (size_t i = 0; i < r.rows.size(); ++i) {
-        if (i) out += "\n";
+        if (i)
+            out += "\n";
         for (size_t k = 0; k < r.rows[i].size(); ++k) {
-            if (k) out += "|";
+            if (k)
+                out += "|";
             const Value& v = r.rows[i][k];
             out += v.isNull() ? "~" : v.toText();
         }

@@ -41,7 +41,7 @@ TEST(JetValue, ConversionsFollowJet) {
     EXPECT_TRUE(Value::text("True").toBool());
     EXPECT_TRUE(Value::text("-1").toBool());
     EXPECT_FALSE(Value::text("0").toBool());
-    EXPECT_EQ(Value::real(2.5).toInt(), 2);   // halves to even, as CLng
+    EXPECT_EQ(Value::real(2.5).toInt(), 2);  // halves to even, as CLng
     EXPECT_EQ(Value::real(3.5).toInt(), 4);
     EXPECT_EQ(Value::real(0.1 + 0.2).toText(), "0.30000000000000004");
     EXPECT_EQ(Value::real(12.0).toText(), "12");
