@@ -13,12 +13,13 @@ public:
     enum Field { Id, Name, Fio, Unit, Amount, Cost, Summa, NDate, Active, Commited, FieldCount };
 
     explicit GeneratedRows(int rows) {
-        static const char* names[] = {"Plastering walls", "Laying tiles", "Painting ceiling",
-                                      "Screed floor", "Wiring sockets", "Mounting drywall",
+        static const char* names[] = {"Plastering walls",   "Laying tiles",    "Painting ceiling",
+                                      "Screed floor",       "Wiring sockets",  "Mounting drywall",
                                       "Installing windows", "Roof insulation", "Facade cleaning",
                                       "Plumbing risers"};
-        static const char* people[] = {"Ivanov I.I.", "Petrov P.P.", "Sidorov S.S.", "Antonov A.A.",
-                                       "Kuznetsov K.K.", "Smirnov S.A.", "Popov P.A.", "Vasiliev V.V."};
+        static const char* people[] = {"Ivanov I.I.",  "Petrov P.P.",    "Sidorov S.S.",
+                                       "Antonov A.A.", "Kuznetsov K.K.", "Smirnov S.A.",
+                                       "Popov P.A.",   "Vasiliev V.V."};
         static const char* units[] = {"m2", "m", "pcs", "m3", "h"};
         quint32 seed = 12345;
         auto next = [&seed] {
@@ -50,26 +51,38 @@ public:
         return parent.isValid() ? 0 : FieldCount;
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
         const Row& r = rows_[index.row()];
         switch (index.column()) {
-            case Id: return r.id;
-            case Name: return r.name;
-            case Fio: return r.fio;
-            case Unit: return r.unit;
-            case Amount: return r.amount;
-            case Cost: return r.cost;
-            case Summa: return r.summa;
-            case NDate: return r.date;
-            case Active: return r.active ? QStringLiteral("+") : QStringLiteral("-");
-            case Commited: return r.commited ? QStringLiteral("+") : QStringLiteral("-");
+            case Id:
+                return r.id;
+            case Name:
+                return r.name;
+            case Fio:
+                return r.fio;
+            case Unit:
+                return r.unit;
+            case Amount:
+                return r.amount;
+            case Cost:
+                return r.cost;
+            case Summa:
+                return r.summa;
+            case NDate:
+                return r.date;
+            case Active:
+                return r.active ? QStringLiteral("+") : QStringLiteral("-");
+            case Commited:
+                return r.commited ? QStringLiteral("+") : QStringLiteral("-");
         }
         return {};
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         static const QStringList fields = {"ID_Work", "Name_Post", "FIO",   "Unit",   "Amount",
                                            "Cost",    "Summa",     "NDate", "Active", "Commited"};
-        if (o == Qt::Horizontal && role == Qt::DisplayRole) return fields.value(section);
+        if (o == Qt::Horizontal && role == Qt::DisplayRole)
+            return fields.value(section);
         return QAbstractTableModel::headerData(section, o, role);
     }
 

@@ -43,7 +43,8 @@ std::unique_ptr<TZarnDBGrid> makeGrid(GridSource& source) {
 GeneratedRows& rows(int n) {
     static std::map<int, std::unique_ptr<GeneratedRows>> made;
     auto& m = made[n];
-    if (!m) m = std::make_unique<GeneratedRows>(n);
+    if (!m)
+        m = std::make_unique<GeneratedRows>(n);
     return *m;
 }
 
@@ -59,7 +60,11 @@ void BM_OpenAndPaintFirstScreen(benchmark::State& state) {
     }
     state.counters["rows"] = double(state.range(0));
 }
-BENCHMARK(BM_OpenAndPaintFirstScreen)->Arg(1000)->Arg(10000)->Arg(kRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndPaintFirstScreen)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(kRows)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PaintOneScreen(benchmark::State& state) {
     GeneratedRows& model = rows(int(state.range(0)));
@@ -88,7 +93,8 @@ void BM_ScrollPageByPageToTheEnd(benchmark::State& state) {
         while (true) {
             paint(*grid, image);
             ++pages;
-            if (bar->value() >= bar->maximum()) break;
+            if (bar->value() >= bar->maximum())
+                break;
             bar->setValue(bar->value() + bar->pageStep());
         }
     }
@@ -157,15 +163,14 @@ struct DatasetRows {
         for (int r = 0; r < g.rowCount(); ++r) {
             auto v = [&](int c) { return g.data(g.index(r, c), Qt::EditRole); };
             QDate d = v(GeneratedRows::NDate).toDate();
-            table.appendRecord({jet::Value::integer(v(0).toInt()),
-                                jet::Value::text(v(1).toString().toStdString()),
-                                jet::Value::text(v(2).toString().toStdString()),
-                                jet::Value::text(v(3).toString().toStdString()),
-                                jet::Value::real(v(4).toDouble()), jet::Value::real(v(5).toDouble()),
-                                jet::Value::real(v(6).toDouble()),
-                                jet::Value::date(jet::DateTime{d.year(), d.month(), d.day()}),
-                                jet::Value::text(v(8).toString().toStdString()),
-                                jet::Value::text(v(9).toString().toStdString())});
+            table.appendRecord(
+                {jet::Value::integer(v(0).toInt()), jet::Value::text(v(1).toString().toStdString()),
+                 jet::Value::text(v(2).toString().toStdString()),
+                 jet::Value::text(v(3).toString().toStdString()), jet::Value::real(v(4).toDouble()),
+                 jet::Value::real(v(5).toDouble()), jet::Value::real(v(6).toDouble()),
+                 jet::Value::date(jet::DateTime{d.year(), d.month(), d.day()}),
+                 jet::Value::text(v(8).toString().toStdString()),
+                 jet::Value::text(v(9).toString().toStdString())});
         }
         table.enableControls();
         table.setKeyFields("ID_Work");
@@ -203,7 +208,8 @@ void BM_Dataset_ScrollPageByPageToTheEnd(benchmark::State& state) {
         while (true) {
             paint(*grid, image);
             ++pages;
-            if (bar->value() >= bar->maximum()) break;
+            if (bar->value() >= bar->maximum())
+                break;
             bar->setValue(bar->value() + bar->pageStep());
         }
     }
@@ -250,7 +256,8 @@ BENCHMARK(BM_Dataset_FilterExpression)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

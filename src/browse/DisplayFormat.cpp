@@ -27,7 +27,8 @@ Pattern parsePattern(const QString& full) {
     for (int i = 0; i < text.size(); ++i) {
         QChar c = text[i];
         if (quoted) {
-            if (c == quote) quoted = false;
+            if (c == quote)
+                quoted = false;
         } else if (c == '\'' || c == '"') {
             quoted = true;
             quote = c;
@@ -51,21 +52,27 @@ Pattern parsePattern(const QString& full) {
         if (c == '\'' || c == '"') {
             quoted = true;
             quote = c;
-            if (inNumber) afterNumber = true, inNumber = false;
+            if (inNumber)
+                afterNumber = true, inNumber = false;
             continue;
         }
         bool placeholder = c == '0' || c == '#';
-        bool numberChar = placeholder || ((c == '.' || c == ',') && (inNumber || (i + 1 < text.size() && (text[i + 1] == '0' || text[i + 1] == '#'))));
+        bool numberChar =
+            placeholder ||
+            ((c == '.' || c == ',') &&
+             (inNumber || (i + 1 < text.size() && (text[i + 1] == '0' || text[i + 1] == '#'))));
         if (numberChar && !afterNumber) {
             inNumber = true;
             p.valid = p.valid || placeholder;
             if (c == '.') {
                 afterPoint = true;
             } else if (c == ',') {
-                if (!afterPoint) p.thousands = true;
+                if (!afterPoint)
+                    p.thousands = true;
             } else if (afterPoint) {
                 ++p.maxDecimals;
-                if (c == '0') p.minDecimals = p.maxDecimals;
+                if (c == '0')
+                    p.minDecimals = p.maxDecimals;
             } else if (c == '0') {
                 ++p.minInt;
             }
@@ -84,7 +91,8 @@ QString groupThousands(const QString& digits) {
     QString out;
     int n = digits.size();
     for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += QChar(' ');
+        if (i > 0 && (n - i) % 3 == 0)
+            out += QChar(' ');
         out += digits[i];
     }
     return out;
@@ -93,7 +101,8 @@ QString groupThousands(const QString& digits) {
 }  // namespace
 
 QString formatNumber(double value, const QString& pattern) {
-    if (!std::isfinite(value)) return QString::number(value);
+    if (!std::isfinite(value))
+        return QString::number(value);
     Pattern p = parsePattern(pattern);
     if (pattern.isEmpty() || !p.valid) {
         QString s = QString::number(value, 'g', 15);
@@ -108,20 +117,29 @@ QString formatNumber(double value, const QString& pattern) {
         intPart = fixed.left(point);
         decPart = fixed.mid(point + 1);
     }
-    while (decPart.size() > p.minDecimals && decPart.endsWith('0')) decPart.chop(1);
+    while (decPart.size() > p.minDecimals && decPart.endsWith('0'))
+        decPart.chop(1);
     // Leading zeros: "0" only when the pattern asks for an integer digit.
-    while (intPart.size() > 1 && intPart.startsWith('0')) intPart.remove(0, 1);
-    if (intPart == "0" && p.minInt == 0) intPart.clear();
-    while (intPart.size() < p.minInt) intPart.prepend('0');
-    if (p.thousands) intPart = groupThousands(intPart);
+    while (intPart.size() > 1 && intPart.startsWith('0'))
+        intPart.remove(0, 1);
+    if (intPart == "0" && p.minInt == 0)
+        intPart.clear();
+    while (intPart.size() < p.minInt)
+        intPart.prepend('0');
+    if (p.thousands)
+        intPart = groupThousands(intPart);
     QString number = intPart;
-    if (!decPart.isEmpty()) number += '.' + decPart;
-    if (number.isEmpty()) number = "0";
+    if (!decPart.isEmpty())
+        number += '.' + decPart;
+    if (number.isEmpty())
+        number = "0";
     bool allZero = true;
     for (QChar c : number) {
-        if (c.isDigit() && c != '0') allZero = false;
+        if (c.isDigit() && c != '0')
+            allZero = false;
     }
-    if (negative && !allZero) number.prepend('-');
+    if (negative && !allZero)
+        number.prepend('-');
     return p.prefix + number + p.suffix;
 }
 
@@ -144,7 +162,8 @@ bool isNumeric(const QVariant& value) {
 }
 
 QString displayText(const QVariant& value, const QString& numberPattern) {
-    if (!value.isValid() || value.isNull()) return QString();
+    if (!value.isValid() || value.isNull())
+        return QString();
     switch (value.typeId()) {
         case QMetaType::Bool:
             return value.toBool() ? QStringLiteral("+") : QStringLiteral("-");
@@ -152,7 +171,8 @@ QString displayText(const QVariant& value, const QString& numberPattern) {
             return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
         case QMetaType::QDateTime: {
             QDateTime dt = value.toDateTime();
-            if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
+            if (dt.time() == QTime(0, 0))
+                return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
             return dt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
         }
         default:

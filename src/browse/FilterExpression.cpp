@@ -11,7 +11,8 @@ int compareText(const QString& a, const QString& b) {
 }
 
 QString valueText(const QVariant& v) {
-    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("+") : QStringLiteral("-");
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("+") : QStringLiteral("-");
     if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
         return displayText(v, QString());
     return v.toString();
@@ -78,14 +79,17 @@ bool parseFilterDate(const QString& textIn, QDateTime& out, bool& hasTime) {
     } else {
         return false;
     }
-    if (y < 100) y += y < 30 ? 2000 : 1900;
+    if (y < 100)
+        y += y < 30 ? 2000 : 1900;
     QDate date(y, m, d);
-    if (!date.isValid()) return false;
+    if (!date.isValid())
+        return false;
     QTime time(0, 0);
     if (!match.captured(4).isEmpty()) {
         time = QTime(match.captured(4).toInt(), match.captured(5).toInt(),
                      match.captured(6).isEmpty() ? 0 : match.captured(6).toInt());
-        if (!time.isValid()) return false;
+        if (!time.isValid())
+            return false;
         hasTime = true;
     }
     out = QDateTime(date, time);
@@ -99,17 +103,21 @@ FilterExpression FilterExpression::parse(const QString& input) {
     int i = 0;
     const int n = s.size();
     auto skipBlanks = [&] {
-        while (i < n && s[i].isSpace()) ++i;
+        while (i < n && s[i].isSpace())
+            ++i;
     };
     auto wordAt = [&](int pos, const char* word) {
         QLatin1StringView w(word);
-        if (pos + int(w.size()) > n) return false;
-        if (QStringView(s).mid(pos, w.size()).compare(w, Qt::CaseInsensitive) != 0) return false;
+        if (pos + int(w.size()) > n)
+            return false;
+        if (QStringView(s).mid(pos, w.size()).compare(w, Qt::CaseInsensitive) != 0)
+            return false;
         int end = pos + int(w.size());
         return end == n || s[end].isSpace() || s[end] == '\'' || s[end] == '#';
     };
     skipBlanks();
-    if (i == n) return f;  // empty: no filter
+    if (i == n)
+        return f;  // empty: no filter
 
     std::vector<Term> current;
     while (true) {
@@ -153,7 +161,8 @@ FilterExpression FilterExpression::parse(const QString& input) {
                     }
                     // A quote closes the value when what follows ends the term.
                     int j = i + 1;
-                    while (j < n && s[j].isSpace()) ++j;
+                    while (j < n && s[j].isSpace())
+                        ++j;
                     if (j == n || wordAt(j, "and") || wordAt(j, "or")) {
                         closed = true;
                         ++i;
@@ -181,8 +190,10 @@ FilterExpression FilterExpression::parse(const QString& input) {
                 while (i < n) {
                     if (s[i].isSpace()) {
                         int j = i;
-                        while (j < n && s[j].isSpace()) ++j;
-                        if (j == n || wordAt(j, "and") || wordAt(j, "or")) break;
+                        while (j < n && s[j].isSpace())
+                            ++j;
+                        if (j == n || wordAt(j, "and") || wordAt(j, "or"))
+                            break;
                     }
                     ++i;
                 }
@@ -233,7 +244,8 @@ FilterExpression FilterExpression::parse(const QString& input) {
         }
         current.push_back(std::move(t));
         skipBlanks();
-        if (i >= n) break;
+        if (i >= n)
+            break;
         if (wordAt(i, "and")) {
             i += 3;
         } else if (wordAt(i, "or")) {
@@ -258,8 +270,10 @@ FilterExpression FilterExpression::parse(const QString& input) {
 
 bool FilterExpression::matchTerm(const Term& t, const QVariant& value) const {
     const bool isNull = !value.isValid() || value.isNull();
-    if (t.kind == Kind::Null) return (t.op == Op::NotEqual) ? !isNull : isNull;
-    if (isNull) return false;
+    if (t.kind == Kind::Null)
+        return (t.op == Op::NotEqual) ? !isNull : isNull;
+    if (isNull)
+        return false;
 
     auto decide = [&](int cmp) {
         switch (t.op) {
@@ -282,12 +296,14 @@ bool FilterExpression::matchTerm(const Term& t, const QVariant& value) const {
         return false;
     };
 
-    if (t.op == Op::Like) return t.like.match(valueText(value)).hasMatch();
+    if (t.op == Op::Like)
+        return t.like.match(valueText(value)).hasMatch();
 
     switch (t.kind) {
         case Kind::Date: {
             QDateTime v;
-            if (!valueDate(value, v)) break;  // compare as text below
+            if (!valueDate(value, v))
+                break;  // compare as text below
             if (!t.dateHasTime) {
                 QDate a = v.date(), b = t.date.date();
                 return decide(a < b ? -1 : (a > b ? 1 : 0));
@@ -296,14 +312,16 @@ bool FilterExpression::matchTerm(const Term& t, const QVariant& value) const {
         }
         case Kind::Number: {
             double v = 0;
-            if (!valueNumber(value, v)) break;
+            if (!valueNumber(value, v))
+                break;
             return decide(v < t.number ? -1 : (v > t.number ? 1 : 0));
         }
         default:
             break;
     }
     const QString v = valueText(value);
-    if (t.op == Op::Default && !t.quoted) return v.contains(t.text, Qt::CaseInsensitive);
+    if (t.op == Op::Default && !t.quoted)
+        return v.contains(t.text, Qt::CaseInsensitive);
     if (t.kind == Kind::Text && isNumeric(value) && t.op != Op::Default && t.op != Op::Equal &&
         t.op != Op::NotEqual) {
         // A quoted number against a number column still orders as numbers.
@@ -318,8 +336,10 @@ bool FilterExpression::matchTerm(const Term& t, const QVariant& value) const {
 }
 
 bool FilterExpression::matches(const QVariant& value) const {
-    if (!error_.isEmpty()) return false;
-    if (groups_.empty()) return true;
+    if (!error_.isEmpty())
+        return false;
+    if (groups_.empty())
+        return true;
     for (const auto& group : groups_) {
         bool all = true;
         for (const auto& term : group) {
@@ -328,7 +348,8 @@ bool FilterExpression::matches(const QVariant& value) const {
                 break;
             }
         }
-        if (all) return true;
+        if (all)
+            return true;
     }
     return false;
 }

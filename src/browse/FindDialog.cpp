@@ -50,9 +50,11 @@ FindDialog::FindDialog(TZarnDBGrid* grid, QWidget* parent) : QDialog(parent), gr
     where_ = new QComboBox(this);
     int current = grid->indexOf(grid->currentColumn());
     for (GridColumn* c : grid->columnsInOrder()) {
-        if (!c->isVisible()) continue;
+        if (!c->isVisible())
+            continue;
         where_->addItem(c->titleLevels().join(' '), grid->indexOf(c));
-        if (grid->indexOf(c) == current) where_->setCurrentIndex(where_->count() - 1);
+        if (grid->indexOf(c) == current)
+            where_->setCurrentIndex(where_->count() - 1);
     }
     kind_ = new QComboBox(this);
     kind_->addItems({t("TNS_SEARCH_KIND_1"), t("TNS_SEARCH_KIND_2"), t("TNS_SEARCH_KIND_3")});
@@ -100,16 +102,29 @@ SearchOptions FindDialog::options() const {
     return o;
 }
 
-void FindDialog::setWhat(const QString& text) { what_->setEditText(text); }
-void FindDialog::setKind(SearchKind kind) { kind_->setCurrentIndex(int(kind)); }
-void FindDialog::setMatch(SearchMatch match) { match_->setCurrentIndex(int(match)); }
-void FindDialog::setCaseSensitive(bool on) { case_->setChecked(on); }
-void FindDialog::setUseFormat(bool on) { format_->setChecked(on); }
-QString FindDialog::statusText() const { return status_->text(); }
+void FindDialog::setWhat(const QString& text) {
+    what_->setEditText(text);
+}
+void FindDialog::setKind(SearchKind kind) {
+    kind_->setCurrentIndex(int(kind));
+}
+void FindDialog::setMatch(SearchMatch match) {
+    match_->setCurrentIndex(int(match));
+}
+void FindDialog::setCaseSensitive(bool on) {
+    case_->setChecked(on);
+}
+void FindDialog::setUseFormat(bool on) {
+    format_->setChecked(on);
+}
+QString FindDialog::statusText() const {
+    return status_->text();
+}
 
 bool FindDialog::findNext() {
     SearchOptions o = options();
-    if (!o.what.isEmpty() && what_->findText(o.what) < 0) what_->insertItem(0, o.what);
+    if (!o.what.isEmpty() && what_->findText(o.what) < 0)
+        what_->insertItem(0, o.what);
     std::optional<int> row = findRow(*grid_, o, grid_->currentRow());
     if (!row) {
         QString k = QStringLiteral("TNS_NOTFOUND");

@@ -59,7 +59,8 @@ public:
 
 private:
     friend class TZarnDBGrid;
-    GridColumn(TZarnDBGrid* grid, QString fieldName) : grid_(grid), fieldName_(std::move(fieldName)) {}
+    GridColumn(TZarnDBGrid* grid, QString fieldName)
+        : grid_(grid), fieldName_(std::move(fieldName)) {}
 
     TZarnDBGrid* grid_;
     QString fieldName_;

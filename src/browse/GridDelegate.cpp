@@ -12,7 +12,8 @@ GridDelegate::GridDelegate(TZarnDBGrid* grid)
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
-    if (!*alive_) return;
+    if (!*alive_)
+        return;
     GridColumn* column = grid_->columnAt(index.column());
     CellDrawInfo info;
     info.painter = painter;
@@ -22,14 +23,17 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     info.row = index.row();
     info.grid = grid_;
     const QModelIndex current = grid_->currentIndex();
-    const bool gridFocused = grid_->hasFocus() || grid_->frozenView()->hasFocus() ||
-                             (grid_->viewport()->hasFocus());
-    if (option.state & QStyle::State_Selected) info.state |= CellSelected;
+    const bool gridFocused =
+        grid_->hasFocus() || grid_->frozenView()->hasFocus() || (grid_->viewport()->hasFocus());
+    if (option.state & QStyle::State_Selected)
+        info.state |= CellSelected;
     if (current.isValid() && current.row() == index.row()) {
         info.state |= CellCurrentRow;
-        if (current.column() == index.column()) info.state |= CellFocused;
+        if (current.column() == index.column())
+            info.state |= CellFocused;
     }
-    if (gridFocused) info.state |= CellGridFocused;
+    if (gridFocused)
+        info.state |= CellGridFocused;
     info.font = option.font;
     const QPalette& pal = option.palette;
     info.background = pal.color(QPalette::Base);
@@ -40,19 +44,23 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         info.textColor = pal.color(g, QPalette::HighlightedText);
     }
     const QVariant value = index.data(Qt::EditRole);
-    info.text = column ? grid_->cellText(index.row(), column) : browse::displayText(value, QString());
+    info.text =
+        column ? grid_->cellText(index.row(), column) : browse::displayText(value, QString());
     info.alignment = column ? column->alignment() : Qt::Alignment();
     if (!(info.alignment & Qt::AlignHorizontal_Mask))
         info.alignment |= isNumeric(value) ? Qt::AlignRight : Qt::AlignLeft;
-    if (grid_->drawColumnCell) grid_->drawColumnCell(info);
-    if (info.handled) return;
+    if (grid_->drawColumnCell)
+        grid_->drawColumnCell(info);
+    if (info.handled)
+        return;
     painter->save();
     painter->fillRect(info.rect, info.background);
     painter->setFont(info.font);
     painter->setPen(info.textColor);
     QRect textRect = info.rect.adjusted(3, 0, -3, 0);
     QString shown = QFontMetrics(info.font).elidedText(info.text, Qt::ElideRight, textRect.width());
-    painter->drawText(textRect, (info.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, shown);
+    painter->drawText(textRect, (info.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                      shown);
     if ((info.state & CellFocused) && (info.state & CellGridFocused)) {
         QPen pen(info.textColor);
         pen.setStyle(Qt::DotLine);
@@ -64,10 +72,13 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
-    if (!*alive_) return nullptr;
+    if (!*alive_)
+        return nullptr;
     GridColumn* column = grid_->columnAt(index.column());
-    if (grid_->isReadOnly() || !column || column->isReadOnly()) return nullptr;
-    if (!(index.flags() & Qt::ItemIsEditable)) return nullptr;
+    if (grid_->isReadOnly() || !column || column->isReadOnly())
+        return nullptr;
+    if (!(index.flags() & Qt::ItemIsEditable))
+        return nullptr;
     return QStyledItemDelegate::createEditor(parent, option, index);
 }
 

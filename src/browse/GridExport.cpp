@@ -16,8 +16,10 @@
 namespace browse {
 
 QStringList exportFilters() {
-    return {QStringLiteral("Text files (*.txt)"), QStringLiteral("Comma separated values (*.csv)"),
-            QStringLiteral("HTML file (*.htm)"), QStringLiteral("Rich Text Format (*.rtf)"),
+    return {QStringLiteral("Text files (*.txt)"),
+            QStringLiteral("Comma separated values (*.csv)"),
+            QStringLiteral("HTML file (*.htm)"),
+            QStringLiteral("Rich Text Format (*.rtf)"),
             QStringLiteral("Microsoft Excel Workbook (*.xlsx)"),
             QStringLiteral("Microsoft Excel Workbook (*.xls)")};
 }
@@ -55,8 +57,10 @@ QString exportExtension(ExportFormat format) {
 
 QString exportFileName(const QString& chosenName, ExportFormat format) {
     const QString ext = exportExtension(format);
-    if (chosenName.endsWith('.' + ext, Qt::CaseInsensitive)) return chosenName;
-    if (format == ExportFormat::Xlsx && chosenName.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+    if (chosenName.endsWith('.' + ext, Qt::CaseInsensitive))
+        return chosenName;
+    if (format == ExportFormat::Xlsx &&
+        chosenName.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
         return chosenName + (chosenName.endsWith(QLatin1String(".XLS")) ? "X" : "x");
     return chosenName + '.' + ext;
 }
@@ -71,7 +75,8 @@ struct Sheet {
 Sheet sheetOf(const TZarnDBGrid& grid) {
     Sheet s;
     for (GridColumn* c : grid.columnsInOrder()) {
-        if (!c->isVisible()) continue;
+        if (!c->isVisible())
+            continue;
         s.columns.push_back(c);
         s.titles << c->titleLevels().join(' ');
     }
@@ -81,7 +86,8 @@ Sheet sheetOf(const TZarnDBGrid& grid) {
 QString csvField(const QString& text) {
     bool quote = text.contains(',') || text.contains('"') || text.contains('\n') ||
                  text.contains('\r') || text.startsWith(' ') || text.endsWith(' ');
-    if (!quote) return text;
+    if (!quote)
+        return text;
     QString t = text;
     t.replace('"', QLatin1String("\"\""));
     return '"' + t + '"';
@@ -96,7 +102,8 @@ QString textField(const QString& text) {
 bool writeFile(const QString& fileName, const QByteArray& data, QString* error) {
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-        if (error) *error = f.errorString();
+        if (error)
+            *error = f.errorString();
         return false;
     }
     return true;
@@ -104,7 +111,8 @@ bool writeFile(const QString& fileName, const QByteArray& data, QString* error) 
 
 Qt::Alignment cellAlignment(const GridColumn* c, const QVariant& v) {
     Qt::Alignment a = c->alignment() & Qt::AlignHorizontal_Mask;
-    if (!a) a = isNumeric(v) ? Qt::AlignRight : Qt::AlignLeft;
+    if (!a)
+        a = isNumeric(v) ? Qt::AlignRight : Qt::AlignLeft;
     return a;
 }
 
@@ -113,7 +121,8 @@ bool writeXlsx(const TZarnDBGrid& grid, const Sheet& sheet, const std::vector<in
     QByteArray path = QFile::encodeName(fileName);
     lxw_workbook* wb = workbook_new(path.constData());
     if (!wb) {
-        if (error) *error = QStringLiteral("Cannot create the workbook");
+        if (error)
+            *error = QStringLiteral("Cannot create the workbook");
         return false;
     }
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
@@ -142,26 +151,29 @@ bool writeXlsx(const TZarnDBGrid& grid, const Sheet& sheet, const std::vector<in
         for (int col = 0; col < int(sheet.columns.size()); ++col) {
             const GridColumn* c = sheet.columns[col];
             QVariant v = grid.source()->value(row, c->field());
-            if (!v.isValid() || v.isNull()) continue;
+            if (!v.isValid() || v.isNull())
+                continue;
             lxw_col_t xc = lxw_col_t(col);
             if (isNumeric(v)) {
                 worksheet_write_number(ws, out, xc, v.toDouble(), numberFormats[col]);
             } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
                 QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0))
-                                                               : v.toDateTime();
-                lxw_datetime d{dt.date().year(), dt.date().month(), dt.date().day(),
+                                                              : v.toDateTime();
+                lxw_datetime d{dt.date().year(), dt.date().month(),  dt.date().day(),
                                dt.time().hour(), dt.time().minute(), double(dt.time().second())};
                 worksheet_write_datetime(ws, out, xc, &d,
                                          dt.time() == QTime(0, 0) ? dateFormat : dateTimeFormat);
             } else {
-                worksheet_write_string(ws, out, xc, grid.cellText(row, c).toUtf8().constData(), nullptr);
+                worksheet_write_string(ws, out, xc, grid.cellText(row, c).toUtf8().constData(),
+                                       nullptr);
             }
         }
         ++out;
     }
     lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR) {
-        if (error) *error = QString::fromUtf8(lxw_strerror(rc));
+        if (error)
+            *error = QString::fromUtf8(lxw_strerror(rc));
         return false;
     }
     return true;
@@ -172,7 +184,8 @@ bool writeXlsx(const TZarnDBGrid& grid, const Sheet& sheet, const std::vector<in
 bool exportRows(const TZarnDBGrid& grid, const std::vector<int>& rows, const QString& fileName,
                 ExportFormat format, QString* error) {
     if (!grid.source()) {
-        if (error) *error = QStringLiteral("The grid shows no rows");
+        if (error)
+            *error = QStringLiteral("The grid shows no rows");
         return false;
     }
     const Sheet sheet = sheetOf(grid);
@@ -183,13 +196,15 @@ bool exportRows(const TZarnDBGrid& grid, const std::vector<int>& rows, const QSt
             QString out;
             auto line = [&](const QStringList& cells) {
                 QStringList shown;
-                for (const QString& c : cells) shown << (csv ? csvField(c) : textField(c));
+                for (const QString& c : cells)
+                    shown << (csv ? csvField(c) : textField(c));
                 out += shown.join(csv ? QStringLiteral(",") : QStringLiteral("\t")) + "\r\n";
             };
             line(sheet.titles);
             for (int row : rows) {
                 QStringList cells;
-                for (const GridColumn* c : sheet.columns) cells << grid.cellText(row, c);
+                for (const GridColumn* c : sheet.columns)
+                    cells << grid.cellText(row, c);
                 line(cells);
             }
             return writeFile(fileName, "\xEF\xBB\xBF" + out.toUtf8(), error);
@@ -198,15 +213,17 @@ bool exportRows(const TZarnDBGrid& grid, const std::vector<int>& rows, const QSt
             QString out = QStringLiteral(
                 "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title></title></head>\n"
                 "<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>");
-            for (const QString& t : sheet.titles) out += "<th>" + t.toHtmlEscaped() + "</th>";
+            for (const QString& t : sheet.titles)
+                out += "<th>" + t.toHtmlEscaped() + "</th>";
             out += "</tr>\n";
             for (int row : rows) {
                 out += "<tr>";
                 for (const GridColumn* c : sheet.columns) {
                     QVariant v = grid.source()->value(row, c->field());
                     Qt::Alignment a = cellAlignment(c, v);
-                    QString align = a & Qt::AlignRight ? " align=\"right\""
-                                                       : (a & Qt::AlignHCenter ? " align=\"center\"" : "");
+                    QString align = a & Qt::AlignRight
+                                        ? " align=\"right\""
+                                        : (a & Qt::AlignHCenter ? " align=\"center\"" : "");
                     out += "<td" + align + ">" + grid.cellText(row, c).toHtmlEscaped() + "</td>";
                 }
                 out += "</tr>\n";
@@ -253,7 +270,8 @@ bool exportSelectedRows(const TZarnDBGrid& grid, const QString& fileName, Export
     if (rows.empty() && grid.source()) {
         int n = grid.source()->model()->rowCount();
         rows.resize(n);
-        for (int i = 0; i < n; ++i) rows[i] = i;
+        for (int i = 0; i < n; ++i)
+            rows[i] = i;
     }
     return exportRows(grid, rows, fileName, format, error);
 }
@@ -263,7 +281,8 @@ bool saveGridWithDialog(TZarnDBGrid& grid) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(exportFilters());
     dialog.selectFile(QStringLiteral("file1"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
     int index = exportFilters().indexOf(dialog.selectedNameFilter()) + 1;
     ExportFormat format = exportFormatOfFilter(index);
     QString name = exportFileName(dialog.selectedFiles().first(), format);

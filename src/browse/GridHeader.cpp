@@ -11,7 +11,10 @@
 namespace browse {
 
 GridHeader::GridHeader(TZarnDBGrid* grid, bool frozenPart, QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent), grid_(grid), alive_(grid->aliveFlag()), frozenPart_(frozenPart) {
+    : QHeaderView(Qt::Horizontal, parent),
+      grid_(grid),
+      alive_(grid->aliveFlag()),
+      frozenPart_(frozenPart) {
     setSectionsClickable(true);
     setHighlightSections(false);
     setSortIndicatorShown(false);
@@ -20,16 +23,20 @@ GridHeader::GridHeader(TZarnDBGrid* grid, bool frozenPart, QWidget* parent)
     setMinimumSectionSize(8);
 }
 
-int GridHeader::titleRowHeight() const { return fontMetrics().height() + 6; }
+int GridHeader::titleRowHeight() const {
+    return fontMetrics().height() + 6;
+}
 
 int GridHeader::filterRowHeight() const {
-    if (!*alive_ || !grid_->filterRowVisible()) return 0;
+    if (!*alive_ || !grid_->filterRowVisible())
+        return 0;
     return fontMetrics().height() + 8;
 }
 
 QSize GridHeader::sizeHint() const {
     QSize s = QHeaderView::sizeHint();
-    if (!*alive_) return s;
+    if (!*alive_)
+        return s;
     s.setHeight(titleRowHeight() * grid_->titleLevelCount() + filterRowHeight());
     return s;
 }
@@ -41,12 +48,14 @@ bool GridHeader::owns(int field) const {
 
 void GridHeader::scrollContentsBy(int dx, int dy) {
     QHeaderView::scrollContentsBy(dx, dy);
-    if (!*alive_) return;
+    if (!*alive_)
+        return;
     syncEditors();
 }
 
 void GridHeader::syncEditors() {
-    if (!*alive_) return;
+    if (!*alive_)
+        return;
     const bool on = grid_->filterRowVisible();
     const int top = titleRowHeight() * grid_->titleLevelCount();
     const int h = filterRowHeight();
@@ -55,7 +64,8 @@ void GridHeader::syncEditors() {
         bool want = on && c && owns(field) && !isSectionHidden(field);
         auto it = editors_.find(field);
         if (!want) {
-            if (it != editors_.end() && it->second) it->second->hide();
+            if (it != editors_.end() && it->second)
+                it->second->hide();
             continue;
         }
         QComboBox* box = it != editors_.end() ? it->second.data() : nullptr;
@@ -66,7 +76,8 @@ void GridHeader::syncEditors() {
             box->setFrame(false);
             box->setObjectName(QStringLiteral("filter_") + c->fieldName());
             box->lineEdit()->setText(c->filterExpression());
-            connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this, field] { commit(field); });
+            connect(box->lineEdit(), &QLineEdit::returnPressed, this,
+                    [this, field] { commit(field); });
             connect(box, &QComboBox::activated, this, [this, field](int) { commit(field); });
             editors_[field] = box;
         }
@@ -79,7 +90,8 @@ void GridHeader::syncEditors() {
 void GridHeader::commit(int field) {
     auto it = editors_.find(field);
     GridColumn* c = grid_->columnAt(field);
-    if (it == editors_.end() || !it->second || !c) return;
+    if (it == editors_.end() || !it->second || !c)
+        return;
     grid_->setFilterExpression(c, it->second->currentText());
     grid_->applyFilter();
 }
@@ -92,7 +104,8 @@ void GridHeader::setEditorText(int field, const QString& text) {
 
 void GridHeader::setValueList(int field, const QStringList& values) {
     auto it = editors_.find(field);
-    if (it == editors_.end() || !it->second) return;
+    if (it == editors_.end() || !it->second)
+        return;
     QComboBox* box = it->second;
     QString text = box->currentText();
     box->blockSignals(true);
@@ -109,18 +122,20 @@ QComboBox* GridHeader::filterCell(int field) const {
 }
 
 void GridHeader::mousePressEvent(QMouseEvent* e) {
-    if (!*alive_) return;
+    if (!*alive_)
+        return;
     // The filter row takes no title clicks.
-    if (e->position().y() >= titleRowHeight() * grid_->titleLevelCount()) return;
+    if (e->position().y() >= titleRowHeight() * grid_->titleLevelCount())
+        return;
     QHeaderView::mousePressEvent(e);
 }
 
-void GridHeader::mouseReleaseEvent(QMouseEvent* e) { QHeaderView::mouseReleaseEvent(e); }
-
 void GridHeader::paintSection(QPainter* p, const QRect& rect, int logical) const {
-    if (!*alive_) return;
+    if (!*alive_)
+        return;
     GridColumn* column = grid_->columnAt(logical);
-    if (!column || !rect.isValid()) return;
+    if (!column || !rect.isValid())
+        return;
     p->save();
     p->setClipRect(rect);
     const QPalette& pal = palette();
@@ -134,12 +149,16 @@ void GridHeader::paintSection(QPainter* p, const QRect& rect, int logical) const
     // Neighbours in the same part of the grid whose upper levels are the same as ours.
     auto sameGroup = [&](int otherLogical, int level) {
         GridColumn* other = grid_->columnAt(otherLogical);
-        if (!other || isSectionHidden(otherLogical)) return false;
-        if (grid_->isFrozen(other) != grid_->isFrozen(column)) return false;
+        if (!other || isSectionHidden(otherLogical))
+            return false;
+        if (grid_->isFrozen(other) != grid_->isFrozen(column))
+            return false;
         QStringList op = other->titleLevels();
-        if (op.size() <= level + 1) return false;
+        if (op.size() <= level + 1)
+            return false;
         for (int l = 0; l <= level; ++l)
-            if (op[l] != parts[l]) return false;
+            if (op[l] != parts[l])
+                return false;
         return true;
     };
 
@@ -151,25 +170,32 @@ void GridHeader::paintSection(QPainter* p, const QRect& rect, int logical) const
             int first = v, last = v;
             for (int w = v - 1; w >= 0; --w) {
                 int l = logicalIndex(w);
-                if (isSectionHidden(l)) continue;
-                if (!sameGroup(l, level)) break;
+                if (isSectionHidden(l))
+                    continue;
+                if (!sameGroup(l, level))
+                    break;
                 first = w;
             }
             for (int w = v + 1; w < count(); ++w) {
                 int l = logicalIndex(w);
-                if (isSectionHidden(l)) continue;
-                if (!sameGroup(l, level)) break;
+                if (isSectionHidden(l))
+                    continue;
+                if (!sameGroup(l, level))
+                    break;
                 last = w;
             }
             int left = sectionViewportPosition(logicalIndex(first));
-            int right = sectionViewportPosition(logicalIndex(last)) + sectionSize(logicalIndex(last));
+            int right =
+                sectionViewportPosition(logicalIndex(last)) + sectionSize(logicalIndex(last));
             QRect band(left, y, right - left, rowH);
             p->fillRect(QRect(rect.left(), y, rect.width(), rowH), face);
             p->setPen(pal.color(QPalette::ButtonText));
-            p->drawText(band.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextSingleLine, parts[level]);
+            p->drawText(band.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextSingleLine,
+                        parts[level]);
             p->setPen(line);
             p->drawLine(rect.left(), y + rowH - 1, rect.right(), y + rowH - 1);
-            if (v == last) p->drawLine(rect.right(), y, rect.right(), y + rowH - 1);
+            if (v == last)
+                p->drawLine(rect.right(), y, rect.right(), y + rowH - 1);
             y += rowH;
             continue;
         }
@@ -204,7 +230,8 @@ void GridHeader::paintSection(QPainter* p, const QRect& rect, int logical) const
                 p->setFont(small);
                 p->setPen(pal.color(QPalette::ButtonText));
                 QRect num(mark.left() - 10, cell.top(), 10, mark.top() - cell.top());
-                p->drawText(num, Qt::AlignRight | Qt::AlignBottom, QString::number(column->sortIndex()));
+                p->drawText(num, Qt::AlignRight | Qt::AlignBottom,
+                            QString::number(column->sortIndex()));
                 p->setFont(font());
                 textRect.setRight(num.left() - 1);
             }

@@ -14,7 +14,8 @@ QString IniGridLayoutStore::key(const QString& path) const {
 
 std::optional<QString> IniGridLayoutStore::value(const QString& path) const {
     QVariant v = settings_->value(key(path));
-    if (!v.isValid()) return std::nullopt;
+    if (!v.isValid())
+        return std::nullopt;
     return v.toString();
 }
 

@@ -20,7 +20,8 @@ public:
 // The values in one section of an INI file, one key per path.
 class IniGridLayoutStore : public GridLayoutStore {
 public:
-    explicit IniGridLayoutStore(const QString& fileName, const QString& section = QStringLiteral("Layout"));
+    explicit IniGridLayoutStore(const QString& fileName,
+                                const QString& section = QStringLiteral("Layout"));
     std::optional<QString> value(const QString& path) const override;
     void setValue(const QString& path, const QString& value) override;
     // Writes pending values to the file; false when it could not be written.

@@ -12,7 +12,9 @@ namespace browse {
 
 GridSource::~GridSource() = default;
 
-int GridSource::fieldCount() const { return model() ? model()->columnCount() : 0; }
+int GridSource::fieldCount() const {
+    return model() ? model()->columnCount() : 0;
+}
 
 QString GridSource::fieldName(int field) const {
     return model() ? model()->headerData(field, Qt::Horizontal, Qt::DisplayRole).toString()
@@ -21,7 +23,8 @@ QString GridSource::fieldName(int field) const {
 
 int GridSource::fieldIndex(const QString& name) const {
     for (int i = 0, n = fieldCount(); i < n; ++i)
-        if (fieldName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
     return -1;
 }
 
@@ -29,21 +32,26 @@ std::vector<int> GridSource::rowsOf(const std::vector<Bookmark>& bookmarks) cons
     std::vector<int> rows;
     rows.reserve(bookmarks.size());
     if (bookmarks.size() <= 8) {
-        for (const Bookmark& b : bookmarks) rows.push_back(rowOf(b));
+        for (const Bookmark& b : bookmarks)
+            rows.push_back(rowOf(b));
         return rows;
     }
     // Bookmarks are plain values or lists of them; their text form keys a map of the rows.
     auto keyOf = [](const Bookmark& b) {
-        if (b.typeId() != QMetaType::QVariantList) return b.toString() + QChar(1);
+        if (b.typeId() != QMetaType::QVariantList)
+            return b.toString() + QChar(1);
         QString k;
-        for (const QVariant& v : b.toList()) k += v.toString() + QChar(1);
+        for (const QVariant& v : b.toList())
+            k += v.toString() + QChar(1);
         return k;
     };
     QHash<QString, int> index;
     const int n = model() ? model()->rowCount() : 0;
     index.reserve(n);
-    for (int r = 0; r < n; ++r) index.insert(keyOf(bookmark(r)), r);
-    for (const Bookmark& b : bookmarks) rows.push_back(index.value(keyOf(b), -1));
+    for (int r = 0; r < n; ++r)
+        index.insert(keyOf(bookmark(r)), r);
+    for (const Bookmark& b : bookmarks)
+        rows.push_back(index.value(keyOf(b), -1));
     return rows;
 }
 
@@ -64,22 +72,26 @@ public:
         return parent.isValid() ? 0 : owner_->source_->columnCount();
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= int(map.size())) return {};
+        if (!index.isValid() || index.row() >= int(map.size()))
+            return {};
         QAbstractItemModel* s = owner_->source_;
         return s->data(s->index(map[index.row()], index.column()), role);
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (!index.isValid() || index.row() >= int(map.size())) return false;
+        if (!index.isValid() || index.row() >= int(map.size()))
+            return false;
         QAbstractItemModel* s = owner_->source_;
         return s->setData(s->index(map[index.row()], index.column()), value, role);
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!index.isValid() || index.row() >= int(map.size())) return Qt::NoItemFlags;
+        if (!index.isValid() || index.row() >= int(map.size()))
+            return Qt::NoItemFlags;
         QAbstractItemModel* s = owner_->source_;
         return s->flags(s->index(map[index.row()], index.column()));
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (o == Qt::Horizontal) return owner_->source_->headerData(section, o, role);
+        if (o == Qt::Horizontal)
+            return owner_->source_->headerData(section, o, role);
         return QAbstractTableModel::headerData(section, o, role);
     }
     void reset(std::vector<int> rows) {
@@ -89,9 +101,10 @@ public:
     }
     void sourceChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                        const QList<int>& roles) {
-        if (map.empty()) return;
-        emit dataChanged(index(0, topLeft.column()), index(int(map.size()) - 1, bottomRight.column()),
-                         roles);
+        if (map.empty())
+            return;
+        emit dataChanged(index(0, topLeft.column()),
+                         index(int(map.size()) - 1, bottomRight.column()), roles);
     }
 
     std::vector<int> map;
@@ -114,28 +127,38 @@ ModelGridSource::ModelGridSource(QAbstractItemModel* fields, QObject* parent)
 
 ModelGridSource::~ModelGridSource() = default;
 
-QAbstractItemModel* ModelGridSource::model() const { return rows_; }
+QAbstractItemModel* ModelGridSource::model() const {
+    return rows_;
+}
 
 FieldKind ModelGridSource::fieldKind(int field) const {
-    if (field < 0 || field >= source_->columnCount()) return FieldKind::Other;
-    if (field < int(kinds_.size()) && kinds_[field]) return *kinds_[field];
+    if (field < 0 || field >= source_->columnCount())
+        return FieldKind::Other;
+    if (field < int(kinds_.size()) && kinds_[field])
+        return *kinds_[field];
     // Guess from the first value that is not null.
     for (int r = 0, n = std::min(source_->rowCount(), 200); r < n; ++r) {
         QVariant v = source_->data(source_->index(r, field), Qt::EditRole);
-        if (!v.isValid() || v.isNull()) continue;
-        if (isNumeric(v)) return FieldKind::Number;
+        if (!v.isValid() || v.isNull())
+            continue;
+        if (isNumeric(v))
+            return FieldKind::Number;
         if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
             return FieldKind::Date;
-        if (v.typeId() == QMetaType::Bool) return FieldKind::Bool;
-        if (v.typeId() == QMetaType::QString) return FieldKind::Text;
+        if (v.typeId() == QMetaType::Bool)
+            return FieldKind::Bool;
+        if (v.typeId() == QMetaType::QString)
+            return FieldKind::Text;
         return FieldKind::Other;
     }
     return FieldKind::Text;
 }
 
 void ModelGridSource::setFieldKind(int field, FieldKind kind) {
-    if (field < 0) return;
-    if (int(kinds_.size()) <= field) kinds_.resize(field + 1);
+    if (field < 0)
+        return;
+    if (int(kinds_.size()) <= field)
+        kinds_.resize(field + 1);
     kinds_[field] = kind;
 }
 
@@ -147,23 +170,28 @@ void ModelGridSource::setSort(const std::vector<SortKey>& keys) {
 void ModelGridSource::setFilters(const std::vector<ColumnFilter>& filters) {
     filters_.clear();
     for (const ColumnFilter& f : filters)
-        if (!f.expression.isEmpty()) filters_.push_back(f);
+        if (!f.expression.isEmpty())
+            filters_.push_back(f);
     rebuild();
 }
 
 Bookmark ModelGridSource::bookmark(int row) const {
     int s = sourceRow(row);
-    if (s < 0) return {};
-    if (keyField_ >= 0) return source_->data(source_->index(s, keyField_), Qt::EditRole);
+    if (s < 0)
+        return {};
+    if (keyField_ >= 0)
+        return source_->data(source_->index(s, keyField_), Qt::EditRole);
     return s;
 }
 
 int ModelGridSource::rowOf(const Bookmark& bookmark) const {
-    if (!bookmark.isValid()) return -1;
+    if (!bookmark.isValid())
+        return -1;
     const auto& map = rows_->map;
     if (keyField_ >= 0) {
         for (int r = 0; r < int(map.size()); ++r)
-            if (source_->data(source_->index(map[r], keyField_), Qt::EditRole) == bookmark) return r;
+            if (source_->data(source_->index(map[r], keyField_), Qt::EditRole) == bookmark)
+                return r;
         return -1;
     }
     int s = bookmark.toInt();
@@ -187,7 +215,8 @@ struct SortValue {
 
 SortValue sortValue(const QVariant& v) {
     SortValue s;
-    if (!v.isValid() || v.isNull()) return s;
+    if (!v.isValid() || v.isNull())
+        return s;
     switch (v.typeId()) {
         case QMetaType::QDate:
             s.rank = 1;
@@ -196,7 +225,8 @@ SortValue sortValue(const QVariant& v) {
         case QMetaType::QDateTime: {
             QDateTime dt = v.toDateTime();
             s.rank = 1;
-            s.number = double(dt.date().toJulianDay()) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+            s.number =
+                double(dt.date().toJulianDay()) + dt.time().msecsSinceStartOfDay() / 86400000.0;
             return s;
         }
         case QMetaType::Bool:
@@ -217,9 +247,12 @@ SortValue sortValue(const QVariant& v) {
 }
 
 int compareSortValues(const SortValue& a, const SortValue& b) {
-    if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
-    if (a.rank == 1) return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-    if (a.rank == 2) return a.text.compare(b.text, Qt::CaseInsensitive);
+    if (a.rank != b.rank)
+        return a.rank < b.rank ? -1 : 1;
+    if (a.rank == 1)
+        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    if (a.rank == 2)
+        return a.text.compare(b.text, Qt::CaseInsensitive);
     return 0;
 }
 
@@ -232,7 +265,8 @@ void ModelGridSource::rebuild() {
     map.reserve(rows);
     std::vector<const ColumnFilter*> active;
     for (const ColumnFilter& f : filters_)
-        if (f.field >= 0 && f.field < columns) active.push_back(&f);
+        if (f.field >= 0 && f.field < columns)
+            active.push_back(&f);
     for (int r = 0; r < rows; ++r) {
         bool keep = true;
         for (const ColumnFilter* f : active) {
@@ -241,20 +275,24 @@ void ModelGridSource::rebuild() {
                 break;
             }
         }
-        if (keep) map.push_back(r);
+        if (keep)
+            map.push_back(r);
     }
     std::vector<std::pair<std::vector<SortValue>, bool>> keys;
     for (const SortKey& k : sort_) {
-        if (k.field < 0 || k.field >= columns) continue;
+        if (k.field < 0 || k.field >= columns)
+            continue;
         std::vector<SortValue> values(rows);
-        for (int r : map) values[r] = sortValue(source_->data(source_->index(r, k.field), Qt::EditRole));
+        for (int r : map)
+            values[r] = sortValue(source_->data(source_->index(r, k.field), Qt::EditRole));
         keys.emplace_back(std::move(values), k.descending);
     }
     if (!keys.empty()) {
         std::stable_sort(map.begin(), map.end(), [&](int a, int b) {
             for (const auto& [values, descending] : keys) {
                 int c = compareSortValues(values[a], values[b]);
-                if (c != 0) return descending ? c > 0 : c < 0;
+                if (c != 0)
+                    return descending ? c > 0 : c < 0;
             }
             return false;
         });

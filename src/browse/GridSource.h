@@ -97,7 +97,9 @@ public:
     Bookmark bookmark(int row) const override;
     int rowOf(const Bookmark& bookmark) const override;
     std::optional<ValueListSource> valueListSource() const override { return valueList_; }
-    void setValueListSource(std::optional<ValueListSource> source) { valueList_ = std::move(source); }
+    void setValueListSource(std::optional<ValueListSource> source) {
+        valueList_ = std::move(source);
+    }
 
     // The model row behind a shown row.
     int sourceRow(int row) const;

@@ -7,7 +7,8 @@ namespace browse {
 namespace {
 
 bool isMinus(const QVariant& v) {
-    if (v.typeId() == QMetaType::Bool) return !v.toBool();
+    if (v.typeId() == QMetaType::Bool)
+        return !v.toBool();
     return v.isValid() && !v.isNull() && v.toString().trimmed() == QLatin1String("-");
 }
 
@@ -24,14 +25,17 @@ void paintRowMarks(CellDrawInfo& cell) {
     } else {
         marked = false;
     }
-    if ((cell.state & CellCurrentRow) && (cell.state & CellGridFocused) && !(cell.state & CellFocused)) {
+    if ((cell.state & CellCurrentRow) && (cell.state & CellGridFocused) &&
+        !(cell.state & CellFocused)) {
         // The current row on money green, in the row's own text colour (not the
         // selection's).
         cell.background = kMoneyGreen;
         if (!marked)
-            cell.textColor = cell.grid ? cell.grid->palette().color(QPalette::Text) : QColor(Qt::black);
+            cell.textColor =
+                cell.grid ? cell.grid->palette().color(QPalette::Text) : QColor(Qt::black);
     }
-    if (marked) cell.textColor = markColor;
+    if (marked)
+        cell.textColor = markColor;
 }
 
 }  // namespace browse

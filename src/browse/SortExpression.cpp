@@ -4,7 +4,8 @@ namespace browse {
 
 QString sortExpression(const std::vector<SortMark>& marks) {
     QString out;
-    for (const SortMark& m : marks) out += m.field + (m.descending ? " DESC , " : ", ");
+    for (const SortMark& m : marks)
+        out += m.field + (m.descending ? " DESC , " : ", ");
     out.chop(2);
     return out;
 }

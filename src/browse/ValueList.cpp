@@ -5,7 +5,8 @@ namespace browse {
 QString valueListStatement(const QString& sheetStatement, const QString& field) {
     QString s = sheetStatement;
     int semicolon = s.indexOf(';');
-    if (semicolon >= 0) s.remove(semicolon, 1);
+    if (semicolon >= 0)
+        s.remove(semicolon, 1);
     return QStringLiteral("select  \"'\" + ") + field + QStringLiteral(" + \"'\" as ") + field +
            QStringLiteral(" from ( ") + s + QStringLiteral(" ) group by ") + field +
            QStringLiteral(";");
@@ -18,7 +19,8 @@ QStringList readValueList(jet::Connection& connection, const QString& statement,
     st.bind(params);
     while (st.next()) {
         jet::Value v = st.value(0);
-        if (v.isNull()) continue;
+        if (v.isNull())
+            continue;
         out << QString::fromStdString(v.toText());
     }
     return out;

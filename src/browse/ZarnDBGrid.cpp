@@ -28,18 +28,24 @@ void GridColumn::setTitle(const QString& title) {
 
 QStringList GridColumn::titleLevels() const {
     QStringList parts = (title_.isEmpty() ? fieldName_ : title_).split('|');
-    for (QString& p : parts) p = p.trimmed();
+    for (QString& p : parts)
+        p = p.trimmed();
     return parts;
 }
 
-int GridColumn::width() const { return width_; }
+int GridColumn::width() const {
+    return width_;
+}
 
 void GridColumn::setWidth(int width) {
     width_ = std::max(width, 8);
-    if (field_ >= 0) grid_->mainHeader()->resizeSection(field_, width_);
+    if (field_ >= 0)
+        grid_->mainHeader()->resizeSection(field_, width_);
 }
 
-bool GridColumn::isVisible() const { return visible_ && field_ >= 0; }
+bool GridColumn::isVisible() const {
+    return visible_ && field_ >= 0;
+}
 
 void GridColumn::setVisible(bool visible) {
     visible_ = visible;
@@ -69,8 +75,10 @@ const FooterCell& GridColumn::footer(int row) const {
 }
 
 void GridColumn::setFooter(int row, FooterKind kind, const QString& text) {
-    if (row < 0) return;
-    if (int(footers_.size()) <= row) footers_.resize(row + 1);
+    if (row < 0)
+        return;
+    if (int(footers_.size()) <= row)
+        footers_.resize(row + 1);
     footers_[row] = FooterCell{kind, text};
     grid_->updateFooter();
 }
@@ -79,7 +87,8 @@ void GridColumn::setFooter(int row, FooterKind kind, const QString& text) {
 // CellDrawInfo
 
 QVariant CellDrawInfo::value(const QString& fieldName) const {
-    if (!grid || !grid->source()) return {};
+    if (!grid || !grid->source())
+        return {};
     int field = grid->source()->fieldIndex(fieldName);
     return field < 0 ? QVariant() : grid->source()->value(row, field);
 }
@@ -128,12 +137,13 @@ TZarnDBGrid::TZarnDBGrid(QWidget* parent) : QTableView(parent) {
             &QScrollBar::setValue);
     connect(frozenView_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
             &QScrollBar::setValue);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_,
+            qOverload<>(&QWidget::update));
     connect(mainHeader_, &QHeaderView::sectionResized, this, &TZarnDBGrid::onSectionResized);
-    connect(frozenHeader_, &QHeaderView::sectionResized, this,
-            [this](int logical, int, int size) {
-                if (!syncing_ && size > 0) mainHeader_->resizeSection(logical, size);
-            });
+    connect(frozenHeader_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (!syncing_ && size > 0)
+            mainHeader_->resizeSection(logical, size);
+    });
     connect(mainHeader_, &QHeaderView::sectionMoved, this, &TZarnDBGrid::onSectionMoved);
     connect(mainHeader_, &QHeaderView::sectionClicked, this,
             [this](int logical) { clickTitle(columnAt(logical)); });
@@ -149,16 +159,20 @@ TZarnDBGrid::~TZarnDBGrid() {
     for (QObject* sender : std::initializer_list<QObject*>{
              mainHeader_, frozenHeader_, verticalScrollBar(), horizontalScrollBar(),
              frozenView_->verticalScrollBar(), selectionModel(), model(), source_})
-        if (sender) disconnect(sender, nullptr, this, nullptr);
+        if (sender)
+            disconnect(sender, nullptr, this, nullptr);
 }
 
 void TZarnDBGrid::setSource(GridSource* source) {
-    if (source_ && source_->model()) disconnect(source_->model(), nullptr, this, nullptr);
-    if (source_) disconnect(source_, nullptr, this, nullptr);
+    if (source_ && source_->model())
+        disconnect(source_->model(), nullptr, this, nullptr);
+    if (source_)
+        disconnect(source_, nullptr, this, nullptr);
     source_ = source;
     if (source_)
         connect(source_, &GridSource::currentRowMoved, this, [this](int row) {
-            if (row != currentRow() && row >= 0) setCurrentRow(row);
+            if (row != currentRow() && row >= 0)
+                setCurrentRow(row);
         });
     QAbstractItemModel* m = source ? source->model() : nullptr;
     setModel(m);
@@ -175,9 +189,11 @@ void TZarnDBGrid::setSource(GridSource* source) {
         connect(m, &QAbstractItemModel::columnsInserted, this, &TZarnDBGrid::bindColumns);
         connect(m, &QAbstractItemModel::columnsRemoved, this, &TZarnDBGrid::bindColumns);
     }
-    if (columns_.empty()) addDefaultColumns();
+    if (columns_.empty())
+        addDefaultColumns();
     sortOrder_.clear();
-    for (auto& c : columns_) c->sortMarker_ = SortMarker::None;
+    for (auto& c : columns_)
+        c->sortMarker_ = SortMarker::None;
     bindColumns();
     onModelChanged();
 }
@@ -186,15 +202,18 @@ GridColumn* TZarnDBGrid::addColumn(const QString& fieldName, const QString& titl
     columns_.push_back(std::unique_ptr<GridColumn>(new GridColumn(this, fieldName)));
     GridColumn* c = columns_.back().get();
     c->title_ = title;
-    if (width > 0) c->width_ = width;
+    if (width > 0)
+        c->width_ = width;
     bindColumns();
     return c;
 }
 
 void TZarnDBGrid::addDefaultColumns() {
-    if (!source_) return;
+    if (!source_)
+        return;
     for (int f = 0; f < source_->fieldCount(); ++f) {
-        columns_.push_back(std::unique_ptr<GridColumn>(new GridColumn(this, source_->fieldName(f))));
+        columns_.push_back(
+            std::unique_ptr<GridColumn>(new GridColumn(this, source_->fieldName(f))));
     }
     bindColumns();
 }
@@ -212,44 +231,53 @@ GridColumn* TZarnDBGrid::column(int index) const {
 
 GridColumn* TZarnDBGrid::columnByField(const QString& fieldName) const {
     for (const auto& c : columns_)
-        if (c->fieldName_.compare(fieldName, Qt::CaseInsensitive) == 0) return c.get();
+        if (c->fieldName_.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c.get();
     return nullptr;
 }
 
 int TZarnDBGrid::indexOf(const GridColumn* column) const {
     for (int i = 0; i < int(columns_.size()); ++i)
-        if (columns_[i].get() == column) return i;
+        if (columns_[i].get() == column)
+            return i;
     return -1;
 }
 
 GridColumn* TZarnDBGrid::columnAt(int field) const {
-    if (field < 0) return nullptr;
+    if (field < 0)
+        return nullptr;
     for (const auto& c : columns_)
-        if (c->field_ == field) return c.get();
+        if (c->field_ == field)
+            return c.get();
     return nullptr;
 }
 
 std::vector<GridColumn*> TZarnDBGrid::columnsInOrder() const {
-    if (!model() && !pendingOrder_.empty()) return pendingOrder_;
+    if (!model() && !pendingOrder_.empty())
+        return pendingOrder_;
     std::vector<GridColumn*> out;
     std::set<const GridColumn*> seen;
     if (model()) {
         for (int v = 0; v < mainHeader_->count(); ++v) {
             GridColumn* c = columnAt(mainHeader_->logicalIndex(v));
-            if (c && seen.insert(c).second) out.push_back(c);
+            if (c && seen.insert(c).second)
+                out.push_back(c);
         }
     }
     for (const auto& c : columns_)
-        if (!seen.count(c.get())) out.push_back(c.get());
+        if (!seen.count(c.get()))
+            out.push_back(c.get());
     return out;
 }
 
 void TZarnDBGrid::moveColumn(GridColumn* column, int position) {
-    if (!column || column->field_ < 0) return;
+    if (!column || column->field_ < 0)
+        return;
     std::vector<GridColumn*> order = columnsInOrder();
     position = std::clamp(position, 0, int(order.size()) - 1);
     GridColumn* target = order[position];
-    if (target->field_ < 0) return;
+    if (target->field_ < 0)
+        return;
     mainHeader_->moveSection(mainHeader_->visualIndex(column->field_),
                              mainHeader_->visualIndex(target->field_));
 }
@@ -257,7 +285,8 @@ void TZarnDBGrid::moveColumn(GridColumn* column, int position) {
 int TZarnDBGrid::titleLevelCount() const {
     int levels = 1;
     for (const auto& c : columns_)
-        if (c->isVisible()) levels = std::max(levels, int(c->titleLevels().size()));
+        if (c->isVisible())
+            levels = std::max(levels, int(c->titleLevels().size()));
     return levels;
 }
 
@@ -265,30 +294,38 @@ int TZarnDBGrid::titleLevelCount() const {
 // (as far as the header already knows it), widths and visibility; fields without a
 // column are hidden.
 void TZarnDBGrid::bindColumns() {
-    if (syncing_) return;
+    if (syncing_)
+        return;
     std::vector<GridColumn*> order = pendingOrder_.empty() ? columnsInOrder() : pendingOrder_;
-    for (auto& c : columns_) c->field_ = source_ ? source_->fieldIndex(c->fieldName_) : -1;
+    for (auto& c : columns_)
+        c->field_ = source_ ? source_->fieldIndex(c->fieldName_) : -1;
     // Two columns on one field: the later one stays unbound.
     std::set<int> used;
     for (auto& c : columns_) {
-        if (c->field_ < 0) continue;
-        if (!used.insert(c->field_).second) c->field_ = -1;
+        if (c->field_ < 0)
+            continue;
+        if (!used.insert(c->field_).second)
+            c->field_ = -1;
     }
-    if (!model()) return;
+    if (!model())
+        return;
     pendingOrder_.clear();
     syncing_ = true;
     QHeaderView* h = mainHeader_;
     int pos = 0;
     for (GridColumn* c : order) {
-        if (c->field_ < 0) continue;
+        if (c->field_ < 0)
+            continue;
         int from = h->visualIndex(c->field_);
-        if (from != pos) h->moveSection(from, pos);
+        if (from != pos)
+            h->moveSection(from, pos);
         ++pos;
     }
     for (int f = 0; f < h->count(); ++f) {
         GridColumn* c = columnAt(f);
         h->setSectionHidden(f, !c || !c->visible_);
-        if (c && c->visible_ && h->sectionSize(f) != c->width_) h->resizeSection(f, c->width_);
+        if (c && c->visible_ && h->sectionSize(f) != c->width_)
+            h->resizeSection(f, c->width_);
     }
     syncing_ = false;
     syncFrozen();
@@ -318,52 +355,67 @@ void TZarnDBGrid::setFrozenCols(int n) {
 }
 
 bool TZarnDBGrid::isFrozen(const GridColumn* column) const {
-    if (!column || frozenCols_ <= 0 || !column->isVisible()) return false;
+    if (!column || frozenCols_ <= 0 || !column->isVisible())
+        return false;
     int k = 0;
     for (GridColumn* c : columnsInOrder()) {
-        if (!c->isVisible()) continue;
-        if (k++ >= frozenCols_) return false;
-        if (c == column) return true;
+        if (!c->isVisible())
+            continue;
+        if (k++ >= frozenCols_)
+            return false;
+        if (c == column)
+            return true;
     }
     return false;
 }
 
 int TZarnDBGrid::frozenWidth() const {
-    if (frozenCols_ <= 0) return 0;
+    if (frozenCols_ <= 0)
+        return 0;
     int w = 0, k = 0;
     for (GridColumn* c : columnsInOrder()) {
-        if (!c->isVisible()) continue;
-        if (k++ >= frozenCols_) break;
+        if (!c->isVisible())
+            continue;
+        if (k++ >= frozenCols_)
+            break;
         w += c->width();
     }
     return w;
 }
 
 void TZarnDBGrid::syncFrozen() {
-    if (!model()) return;
+    if (!model())
+        return;
     syncing_ = true;
     QHeaderView* fh = frozenHeader_;
     int k = 0;
     std::set<int> frozenFields;
     for (GridColumn* c : columnsInOrder()) {
-        if (!c->isVisible()) continue;
-        if (k >= frozenCols_) break;
+        if (!c->isVisible())
+            continue;
+        if (k >= frozenCols_)
+            break;
         frozenFields.insert(c->field_);
         int from = fh->visualIndex(c->field_);
-        if (from != k) fh->moveSection(from, k);
+        if (from != k)
+            fh->moveSection(from, k);
         fh->resizeSection(c->field_, c->width());
         ++k;
     }
-    for (int f = 0; f < fh->count(); ++f) fh->setSectionHidden(f, !frozenFields.count(f));
+    for (int f = 0; f < fh->count(); ++f)
+        fh->setSectionHidden(f, !frozenFields.count(f));
     syncing_ = false;
     frozenView_->setVisible(!frozenFields.empty());
-    if (!frozenFields.empty()) frozenView_->raise();
+    if (!frozenFields.empty())
+        frozenView_->raise();
     updateFrozenGeometry();
 }
 
 void TZarnDBGrid::updateFrozenGeometry() {
-    if (!frozenView_) return;
-    if (!frozenView_->isVisible() && frozenCols_ <= 0) return;
+    if (!frozenView_)
+        return;
+    if (!frozenView_->isVisible() && frozenCols_ <= 0)
+        return;
     int fw = frameWidth();
     QRect vg = viewport()->geometry();
     frozenView_->setGeometry(fw, fw, frozenWidth(), vg.bottom() + 1 - fw);
@@ -371,12 +423,14 @@ void TZarnDBGrid::updateFrozenGeometry() {
 
 int TZarnDBGrid::sectionLeft(int field) const {
     GridColumn* c = columnAt(field);
-    if (c && isFrozen(c)) return frozenHeader_->sectionViewportPosition(field);
+    if (c && isFrozen(c))
+        return frozenHeader_->sectionViewportPosition(field);
     return mainHeader_->sectionViewportPosition(field);
 }
 
 void TZarnDBGrid::onSectionResized(int logical, int, int newSize) {
-    if (GridColumn* c = columnAt(logical); c && newSize > 0) c->width_ = newSize;
+    if (GridColumn* c = columnAt(logical); c && newSize > 0)
+        c->width_ = newSize;
     if (!syncing_ && isFrozen(columnAt(logical))) {
         syncing_ = true;
         frozenHeader_->resizeSection(logical, newSize);
@@ -391,7 +445,8 @@ void TZarnDBGrid::onSectionResized(int logical, int, int newSize) {
 }
 
 void TZarnDBGrid::onSectionMoved() {
-    if (syncing_) return;
+    if (syncing_)
+        return;
     syncFrozen();
     headerLayoutChanged();
 }
@@ -401,13 +456,15 @@ void TZarnDBGrid::updateGeometries() {
         QTableView::updateGeometries();
         return;
     }
-    if (inGeometry_) return;
+    if (inGeometry_)
+        return;
     inGeometry_ = true;
     QTableView::updateGeometries();
     // The footer takes the bottom of the area under the rows.
     const int fh = footerRows_ > 0 ? footer_->footerHeight() : 0;
     QMargins m = viewportMargins();
-    if (m.bottom() != fh) setViewportMargins(m.left(), m.top(), m.right(), fh);
+    if (m.bottom() != fh)
+        setViewportMargins(m.left(), m.top(), m.right(), fh);
     if (fh > 0) {
         // The row range of the scroll bar for the area left above the footer.
         const int rowH = verticalHeader()->defaultSectionSize();
@@ -432,7 +489,8 @@ void TZarnDBGrid::updateGeometries() {
 
 void TZarnDBGrid::resizeEvent(QResizeEvent* e) {
     QTableView::resizeEvent(e);
-    if (!frozenView_) return;
+    if (!frozenView_)
+        return;
     updateFrozenGeometry();
 }
 
@@ -440,10 +498,12 @@ void TZarnDBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
     QTableView::scrollTo(index, hint);
     // A scrolled column must not stay hidden under the frozen ones.
     GridColumn* c = columnAt(index.column());
-    if (!c || isFrozen(c)) return;
+    if (!c || isFrozen(c))
+        return;
     int left = mainHeader_->sectionViewportPosition(index.column());
     int fw = frozenWidth();
-    if (left < fw) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (fw - left));
+    if (left < fw)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (fw - left));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -462,14 +522,18 @@ void TZarnDBGrid::setFooterColor(const QColor& c) {
 
 double TZarnDBGrid::columnSum(int columnIndex) const {
     GridColumn* c = column(columnIndex);
-    if (!c || c->field_ < 0 || !source_) return 0;
-    if (int(sums_.size()) <= columnIndex) sums_.resize(columns_.size());
-    if (sums_[columnIndex]) return *sums_[columnIndex];
+    if (!c || c->field_ < 0 || !source_)
+        return 0;
+    if (int(sums_.size()) <= columnIndex)
+        sums_.resize(columns_.size());
+    if (sums_[columnIndex])
+        return *sums_[columnIndex];
     QAbstractItemModel* m = source_->model();
     double sum = 0;
     for (int r = 0, n = m->rowCount(); r < n; ++r) {
         QVariant v = m->data(m->index(r, c->field_), Qt::EditRole);
-        if (isNumeric(v)) sum += v.toDouble();
+        if (isNumeric(v))
+            sum += v.toDouble();
     }
     sums_[columnIndex] = sum;
     return sum;
@@ -477,15 +541,18 @@ double TZarnDBGrid::columnSum(int columnIndex) const {
 
 QString TZarnDBGrid::footerCellText(int columnIndex, int footerRow) const {
     GridColumn* c = column(columnIndex);
-    if (!c) return {};
+    if (!c)
+        return {};
     if (footerText) {
-        if (std::optional<QString> t = footerText(*c, footerRow)) return *t;
+        if (std::optional<QString> t = footerText(*c, footerRow))
+            return *t;
     }
     const FooterCell& cell = c->footer(footerRow);
     switch (cell.kind) {
         case FooterKind::Sum:
-            return formatNumber(columnSum(columnIndex),
-                                c->displayFormat().isEmpty() ? QStringLiteral("0.##") : c->displayFormat());
+            return formatNumber(columnSum(columnIndex), c->displayFormat().isEmpty()
+                                                            ? QStringLiteral("0.##")
+                                                            : c->displayFormat());
         case FooterKind::Text:
             return cell.text;
         case FooterKind::None:
@@ -502,18 +569,21 @@ void TZarnDBGrid::updateFooter() {
 void TZarnDBGrid::onModelChanged() {
     sums_.clear();
     footer_->update();
-    if (frozenView_->isVisible()) updateGeometries();
+    if (frozenView_->isVisible())
+        updateGeometries();
 }
 
 // ---------------------------------------------------------------------------------------
 // Sorting
 
 void TZarnDBGrid::setSortMarker(GridColumn* column, SortMarker marker) {
-    if (!column) return;
+    if (!column)
+        return;
     column->sortMarker_ = marker;
     auto it = std::find(sortOrder_.begin(), sortOrder_.end(), column);
     if (marker == SortMarker::None) {
-        if (it != sortOrder_.end()) sortOrder_.erase(it);
+        if (it != sortOrder_.end())
+            sortOrder_.erase(it);
     } else if (it == sortOrder_.end()) {
         sortOrder_.push_back(column);
     }
@@ -522,13 +592,16 @@ void TZarnDBGrid::setSortMarker(GridColumn* column, SortMarker marker) {
 }
 
 void TZarnDBGrid::clearSortMarks() {
-    for (auto& c : columns_) c->sortMarker_ = SortMarker::None;
+    for (auto& c : columns_)
+        c->sortMarker_ = SortMarker::None;
     sortOrder_.clear();
     mainHeader_->viewport()->update();
     frozenHeader_->viewport()->update();
 }
 
-std::vector<GridColumn*> TZarnDBGrid::sortedColumns() const { return sortOrder_; }
+std::vector<GridColumn*> TZarnDBGrid::sortedColumns() const {
+    return sortOrder_;
+}
 
 QString TZarnDBGrid::sortExpression() const {
     std::vector<SortMark> marks;
@@ -538,10 +611,12 @@ QString TZarnDBGrid::sortExpression() const {
 }
 
 void TZarnDBGrid::applySort() {
-    if (!source_) return;
+    if (!source_)
+        return;
     std::vector<SortKey> keys;
     for (GridColumn* c : sortOrder_)
-        if (c->field_ >= 0) keys.push_back(SortKey{c->field_, c->sortMarker() == SortMarker::Descending});
+        if (c->field_ >= 0)
+            keys.push_back(SortKey{c->field_, c->sortMarker() == SortMarker::Descending});
     Bookmark current = source_->bookmark(currentRow());
     int col = currentIndex().column();
     std::vector<Bookmark> marks = selectedBookmarks();
@@ -558,7 +633,8 @@ void TZarnDBGrid::applySort() {
 }
 
 void TZarnDBGrid::clickTitle(GridColumn* column) {
-    if (!column) return;
+    if (!column)
+        return;
     emit titleClicked(indexOf(column));
     SortMarker next = SortMarker::None;
     switch (column->sortMarker()) {
@@ -574,7 +650,8 @@ void TZarnDBGrid::clickTitle(GridColumn* column) {
     }
     if (!multiSort_) {
         for (auto& c : columns_)
-            if (c.get() != column) setSortMarker(c.get(), SortMarker::None);
+            if (c.get() != column)
+                setSortMarker(c.get(), SortMarker::None);
     }
     setSortMarker(column, next);
     applySort();
@@ -587,11 +664,13 @@ void TZarnDBGrid::clickTitle(GridColumn* column) {
 void TZarnDBGrid::setFilterRowVisible(bool on) {
     filterRow_ = on;
     headerLayoutChanged();
-    if (on) buildValueList(currentColumn());
+    if (on)
+        buildValueList(currentColumn());
 }
 
 void TZarnDBGrid::setFilterExpression(GridColumn* column, const QString& expression) {
-    if (!column) return;
+    if (!column)
+        return;
     column->filter_ = expression;
     if (column->field_ >= 0) {
         mainHeader_->setEditorText(column->field_, expression);
@@ -600,14 +679,17 @@ void TZarnDBGrid::setFilterExpression(GridColumn* column, const QString& express
 }
 
 void TZarnDBGrid::clearFilters() {
-    for (auto& c : columns_) setFilterExpression(c.get(), QString());
+    for (auto& c : columns_)
+        setFilterExpression(c.get(), QString());
 }
 
 void TZarnDBGrid::applyFilter() {
-    if (!source_) return;
+    if (!source_)
+        return;
     std::vector<ColumnFilter> filters;
     for (auto& c : columns_) {
-        if (c->field_ < 0 || c->filter_.trimmed().isEmpty()) continue;
+        if (c->field_ < 0 || c->filter_.trimmed().isEmpty())
+            continue;
         filters.push_back(ColumnFilter{c->field_, FilterExpression::parse(c->filter_)});
     }
     Bookmark current = source_->bookmark(currentRow());
@@ -617,7 +699,8 @@ void TZarnDBGrid::applyFilter() {
     source_->setFilters(filters);
     QApplication::restoreOverrideCursor();
     int row = current.isValid() ? source_->rowOf(current) : -1;
-    if (row < 0 && model()->rowCount() > 0) row = 0;
+    if (row < 0 && model()->rowCount() > 0)
+        row = 0;
     if (row >= 0)
         selectionModel()->setCurrentIndex(model()->index(row, col < 0 ? 0 : col),
                                           QItemSelectionModel::NoUpdate);
@@ -627,17 +710,21 @@ void TZarnDBGrid::applyFilter() {
 }
 
 QStringList TZarnDBGrid::valueList(const GridColumn* column) const {
-    if (!column || column->field_ < 0 || column->field_ != valueListColumn_) return {};
+    if (!column || column->field_ < 0 || column->field_ != valueListColumn_)
+        return {};
     return valueList_;
 }
 
 void TZarnDBGrid::buildValueList(GridColumn* column) {
     valueListColumn_ = -1;
     valueList_.clear();
-    if (!column || !filterRow_ || !source_ || column->field_ < 0) return;
-    if (source_->fieldKind(column->field_) != FieldKind::Text) return;
+    if (!column || !filterRow_ || !source_ || column->field_ < 0)
+        return;
+    if (source_->fieldKind(column->field_) != FieldKind::Text)
+        return;
     std::optional<ValueListSource> vs = source_->valueListSource();
-    if (!vs || !vs->connection) return;
+    if (!vs || !vs->connection)
+        return;
 #ifdef MARVOLIN_BROWSE_VALUE_LISTS
     try {
         QString stmt = valueListStatement(vs->statement, column->fieldName());
@@ -664,9 +751,11 @@ void TZarnDBGrid::setMultiSelect(bool on) {
 
 std::vector<int> TZarnDBGrid::selectedRowNumbers() const {
     std::vector<int> rows;
-    if (!selectionModel()) return rows;
+    if (!selectionModel())
+        return rows;
     for (const QItemSelectionRange& r : selectionModel()->selection())
-        for (int row = r.top(); row <= r.bottom(); ++row) rows.push_back(row);
+        for (int row = r.top(); row <= r.bottom(); ++row)
+            rows.push_back(row);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
@@ -674,13 +763,16 @@ std::vector<int> TZarnDBGrid::selectedRowNumbers() const {
 
 std::vector<Bookmark> TZarnDBGrid::selectedBookmarks() const {
     std::vector<Bookmark> out;
-    if (!source_) return out;
-    for (int row : selectedRowNumbers()) out.push_back(source_->bookmark(row));
+    if (!source_)
+        return out;
+    for (int row : selectedRowNumbers())
+        out.push_back(source_->bookmark(row));
     return out;
 }
 
 void TZarnDBGrid::selectBookmarks(const std::vector<Bookmark>& bookmarks) {
-    if (!source_ || !model()) return;
+    if (!source_ || !model())
+        return;
     std::vector<int> rows = source_->rowsOf(bookmarks);
     std::sort(rows.begin(), rows.end());
     QItemSelection sel;
@@ -692,7 +784,8 @@ void TZarnDBGrid::selectBookmarks(const std::vector<Bookmark>& bookmarks) {
             continue;
         }
         size_t j = i;
-        while (j + 1 < rows.size() && rows[j + 1] <= rows[j] + 1) ++j;
+        while (j + 1 < rows.size() && rows[j + 1] <= rows[j] + 1)
+            ++j;
         sel.select(model()->index(rows[i], 0), model()->index(rows[j], last));
         i = j + 1;
     }
@@ -700,21 +793,27 @@ void TZarnDBGrid::selectBookmarks(const std::vector<Bookmark>& bookmarks) {
 }
 
 void TZarnDBGrid::clearSelectedRows() {
-    if (selectionModel()) selectionModel()->clearSelection();
+    if (selectionModel())
+        selectionModel()->clearSelection();
 }
 
 bool TZarnDBGrid::locate(const Bookmark& bookmark) {
-    if (!source_) return false;
+    if (!source_)
+        return false;
     int row = source_->rowOf(bookmark);
-    if (row < 0) return false;
+    if (row < 0)
+        return false;
     setCurrentRow(row);
     return true;
 }
 
-int TZarnDBGrid::currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+int TZarnDBGrid::currentRow() const {
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
 
 void TZarnDBGrid::setCurrentRow(int row) {
-    if (!model() || row < 0 || row >= model()->rowCount()) return;
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return;
     int col = currentIndex().isValid() ? currentIndex().column() : -1;
     if (col < 0) {
         std::vector<GridColumn*> order = columnsInOrder();
@@ -733,7 +832,8 @@ GridColumn* TZarnDBGrid::currentColumn() const {
 }
 
 void TZarnDBGrid::setCurrentColumn(GridColumn* column) {
-    if (!column || column->field_ < 0 || !model() || model()->rowCount() == 0) return;
+    if (!column || column->field_ < 0 || !model() || model()->rowCount() == 0)
+        return;
     int row = std::max(currentRow(), 0);
     selectionModel()->setCurrentIndex(model()->index(row, column->field_),
                                       QItemSelectionModel::NoUpdate);
@@ -759,7 +859,8 @@ void TZarnDBGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex
         }
     }
     if (current.row() != previous.row()) {
-        if (source_) source_->setCurrentRow(current.row());
+        if (source_)
+            source_->setCurrentRow(current.row());
         emit currentRowChanged(current.row());
         viewport()->update();
         frozenView_->viewport()->update();
@@ -775,9 +876,10 @@ void TZarnDBGrid::setReadOnly(bool on) {
 }
 
 void TZarnDBGrid::updateEditTriggers() {
-    auto triggers = readOnly_ ? QAbstractItemView::NoEditTriggers
-                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                    QAbstractItemView::AnyKeyPressed;
+    auto triggers = readOnly_
+                        ? QAbstractItemView::NoEditTriggers
+                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed;
     setEditTriggers(triggers);
     frozenView_->setEditTriggers(triggers);
 }
@@ -786,14 +888,16 @@ void TZarnDBGrid::updateEditTriggers() {
 // Cell text
 
 QString TZarnDBGrid::cellText(int row, const GridColumn* column) const {
-    if (!column || column->field_ < 0 || !source_) return {};
+    if (!column || column->field_ < 0 || !source_)
+        return {};
     return displayText(source_->value(row, column->field_), column->displayFormat());
 }
 
 QString TZarnDBGrid::text(const QString& key) const {
     if (textLookup) {
         QString t = textLookup(key);
-        if (!t.isEmpty() && t != key) return t;
+        if (!t.isEmpty() && t != key)
+            return t;
     }
     return key;
 }
@@ -821,7 +925,8 @@ void TZarnDBGrid::mouseReleaseEvent(QMouseEvent* e) {
 void TZarnDBGrid::mouseDoubleClickEvent(QMouseEvent* e) {
     QTableView::mouseDoubleClickEvent(e);
     QModelIndex i = indexAt(e->position().toPoint());
-    if (i.isValid()) emit cellDoubleClicked(i.row(), indexOf(columnAt(i.column())));
+    if (i.isValid())
+        emit cellDoubleClicked(i.row(), indexOf(columnAt(i.column())));
 }
 
 bool TZarnDBGrid::eventFilter(QObject* watched, QEvent* event) {
@@ -831,10 +936,12 @@ bool TZarnDBGrid::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             auto* e = static_cast<QMouseEvent*>(event);
             QModelIndex i = frozenView_->indexAt(e->position().toPoint());
-            if (i.isValid()) emit cellDoubleClicked(i.row(), indexOf(columnAt(i.column())));
+            if (i.isValid())
+                emit cellDoubleClicked(i.row(), indexOf(columnAt(i.column())));
         }
     }
-    if (watched == frozenView_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == frozenView_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         viewport()->update();
         frozenView_->viewport()->update();
     }
@@ -866,7 +973,8 @@ std::map<QString, QString> readPairs(const QString& text) {
     std::map<QString, QString> out;
     for (const QString& item : text.split(',', Qt::SkipEmptyParts)) {
         int eq = item.indexOf('=');
-        if (eq <= 0) continue;
+        if (eq <= 0)
+            continue;
         out[item.left(eq).trimmed().toLower()] = item.mid(eq + 1).trimmed();
     }
     return out;
@@ -876,10 +984,14 @@ std::map<QString, QString> readPairs(const QString& text) {
 
 QStringList TZarnDBGrid::layoutPaths(const QString& gridPath, int parts) {
     QStringList out;
-    if (parts & LayoutWidths) out << gridPath + kWidths;
-    if (parts & LayoutVisibility) out << gridPath + kVisible;
-    if (parts & LayoutOrder) out << gridPath + kOrder;
-    if (parts & LayoutFrozen) out << gridPath + kFrozen;
+    if (parts & LayoutWidths)
+        out << gridPath + kWidths;
+    if (parts & LayoutVisibility)
+        out << gridPath + kVisible;
+    if (parts & LayoutOrder)
+        out << gridPath + kOrder;
+    if (parts & LayoutFrozen)
+        out << gridPath + kFrozen;
     return out;
 }
 
@@ -890,10 +1002,14 @@ void TZarnDBGrid::storeLayout(GridLayoutStore& store, const QString& gridPath, i
         visible << c->fieldName() + '=' + (c->visible_ ? "1" : "0");
         order << c->fieldName();
     }
-    if (parts & LayoutWidths) store.setValue(gridPath + kWidths, widths.join(','));
-    if (parts & LayoutVisibility) store.setValue(gridPath + kVisible, visible.join(','));
-    if (parts & LayoutOrder) store.setValue(gridPath + kOrder, order.join(','));
-    if (parts & LayoutFrozen) store.setValue(gridPath + kFrozen, QString::number(frozenCols_));
+    if (parts & LayoutWidths)
+        store.setValue(gridPath + kWidths, widths.join(','));
+    if (parts & LayoutVisibility)
+        store.setValue(gridPath + kVisible, visible.join(','));
+    if (parts & LayoutOrder)
+        store.setValue(gridPath + kOrder, order.join(','));
+    if (parts & LayoutFrozen)
+        store.setValue(gridPath + kFrozen, QString::number(frozenCols_));
 }
 
 void TZarnDBGrid::restoreLayout(const GridLayoutStore& store, const QString& gridPath, int parts) {
@@ -904,7 +1020,8 @@ void TZarnDBGrid::restoreLayout(const GridLayoutStore& store, const QString& gri
                 auto it = pairs.find(c->fieldName_.toLower());
                 bool ok = false;
                 int w = it == pairs.end() ? 0 : it->second.toInt(&ok);
-                if (ok && w > 0) c->width_ = std::max(w, 8);
+                if (ok && w > 0)
+                    c->width_ = std::max(w, 8);
             }
         }
     }
@@ -913,7 +1030,8 @@ void TZarnDBGrid::restoreLayout(const GridLayoutStore& store, const QString& gri
             auto pairs = readPairs(*v);
             for (auto& c : columns_) {
                 auto it = pairs.find(c->fieldName_.toLower());
-                if (it != pairs.end()) c->visible_ = it->second != "0";
+                if (it != pairs.end())
+                    c->visible_ = it->second != "0";
             }
         }
     }
@@ -923,10 +1041,12 @@ void TZarnDBGrid::restoreLayout(const GridLayoutStore& store, const QString& gri
             std::vector<GridColumn*> order;
             for (const QString& name : v->split(',', Qt::SkipEmptyParts)) {
                 GridColumn* c = columnByField(name.trimmed());
-                if (c && std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
+                if (c && std::find(order.begin(), order.end(), c) == order.end())
+                    order.push_back(c);
             }
             for (GridColumn* c : columnsInOrder())
-                if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
+                if (std::find(order.begin(), order.end(), c) == order.end())
+                    order.push_back(c);
             pendingOrder_ = order;
         }
     }
@@ -934,7 +1054,8 @@ void TZarnDBGrid::restoreLayout(const GridLayoutStore& store, const QString& gri
         if (auto v = store.value(gridPath + kFrozen)) {
             bool ok = false;
             int n = v->toInt(&ok);
-            if (ok) frozenCols_ = std::max(0, n);
+            if (ok)
+                frozenCols_ = std::max(0, n);
         }
     }
     bindColumns();

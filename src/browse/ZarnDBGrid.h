@@ -76,7 +76,8 @@ public:
     GridSource* source() const { return source_; }
 
     // Adds a column for a field (also for a field the rows lack: it stays empty and hidden).
-    GridColumn* addColumn(const QString& fieldName, const QString& title = QString(), int width = -1);
+    GridColumn* addColumn(const QString& fieldName, const QString& title = QString(),
+                          int width = -1);
     // One column per field, titled with the field name, when none are defined.
     void addDefaultColumns();
     void clearColumns();
@@ -175,7 +176,8 @@ public:
     // The property paths a grid keeps: path + ".<P>.Columns.<ForAllItems>.Width" etc.
     static QStringList layoutPaths(const QString& gridPath, int parts = LayoutAll);
     void storeLayout(GridLayoutStore& store, const QString& gridPath, int parts = LayoutAll) const;
-    void restoreLayout(const GridLayoutStore& store, const QString& gridPath, int parts = LayoutAll);
+    void restoreLayout(const GridLayoutStore& store, const QString& gridPath,
+                       int parts = LayoutAll);
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 

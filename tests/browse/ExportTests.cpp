@@ -14,14 +14,16 @@ namespace {
 
 QString readAll(const QString& file) {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return QString::fromUtf8(f.readAll());
 }
 
 // A reader of comma separated values of its own (quotes, doubled quotes, line breaks
 // inside quotes), to read back what the grid wrote.
 std::vector<QStringList> parseCsv(QString text) {
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     std::vector<QStringList> rows;
     QStringList row;
     QString field;
@@ -43,7 +45,8 @@ std::vector<QStringList> parseCsv(QString text) {
             row << field;
             field.clear();
         } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
             row << field;
             field.clear();
             rows.push_back(row);
@@ -59,14 +62,18 @@ std::vector<QStringList> parseCsv(QString text) {
     return rows;
 }
 
-bool haveProgram(const QString& path) { return QFileInfo(path).isExecutable(); }
+bool haveProgram(const QString& path) {
+    return QFileInfo(path).isExecutable();
+}
 
 QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) {
     QProcess p;
     p.start(program, args);
     p.waitForFinished(60000);
-    if (exitCode) *exitCode = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+    if (exitCode)
+        *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()) +
+           QString::fromUtf8(p.readAllStandardError());
 }
 
 // Rows 2, 3 and 4 of the payments (ID 3 holds a comma and a quote in its name).
@@ -74,8 +81,10 @@ struct ExportFixture {
     GridOverPayments g;
     QTemporaryDir dir;
     ExportFixture() {
-        g.rows->setData(g.rows->index(2, PaymentRows::kName), QString("Tiles, \"white\""), Qt::EditRole);
-        g.rows->setData(g.rows->index(1, PaymentRows::kFio), QString::fromUtf8("Петров"), Qt::EditRole);
+        g.rows->setData(g.rows->index(2, PaymentRows::kName), QString("Tiles, \"white\""),
+                        Qt::EditRole);
+        g.rows->setData(g.rows->index(1, PaymentRows::kFio), QString::fromUtf8("Петров"),
+                        Qt::EditRole);
         g.grid->selectBookmarks({Bookmark(2), Bookmark(3), Bookmark(4)});
     }
     QString file(const char* name) const { return dir.filePath(name); }
@@ -107,9 +116,12 @@ TEST(Export, CommaSeparatedValuesReadBackCellForCell) {
         << error.toStdString();
     std::vector<QStringList> rows = parseCsv(readAll(x.file("out.csv")));
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0], (QStringList{"No", "Payment Name", "Payment Whom", "Money Sum", "Date", "Act", "Com"}));
-    EXPECT_EQ(rows[1], (QStringList{"2", "Paint", QString::fromUtf8("Петров"), "250.5", "15.03.2006", "-", "+"}));
-    EXPECT_EQ(rows[2], (QStringList{"3", "Tiles, \"white\"", "Ivanov", "40", "31.03.2006", "+", "-"}));
+    EXPECT_EQ(rows[0], (QStringList{"No", "Payment Name", "Payment Whom", "Money Sum", "Date",
+                                    "Act", "Com"}));
+    EXPECT_EQ(rows[1], (QStringList{"2", "Paint", QString::fromUtf8("Петров"), "250.5",
+                                    "15.03.2006", "-", "+"}));
+    EXPECT_EQ(rows[2],
+              (QStringList{"3", "Tiles, \"white\"", "Ivanov", "40", "31.03.2006", "+", "-"}));
     EXPECT_EQ(rows[3], (QStringList{"4", "", "Sidorov", "7.25", "01.04.2006", "+", "+"}));
 }
 
@@ -123,10 +135,11 @@ TEST(Export, WithoutSelectionEveryShownRowIsWrittenInItsOrder) {
     x.g.grid->clickTitle(x.g.grid->columnByField("Summa"));
     x.g.grid->clearSelectedRows();
     ASSERT_TRUE(exportSelectedRows(*x.g.grid, x.file("all.txt"), ExportFormat::Text));
-    QStringList lines = readAll(x.file("all.txt")).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
+    QStringList lines =
+        readAll(x.file("all.txt")).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0].split('\t').size(), 6);  // the hidden column is left out
-    EXPECT_TRUE(lines[1].startsWith("6\t"));       // no sum first
+    EXPECT_TRUE(lines[1].startsWith("6\t"));    // no sum first
     EXPECT_TRUE(lines[2].startsWith("4\t"));
     EXPECT_TRUE(lines[3].startsWith("1\t"));
     EXPECT_TRUE(lines[4].startsWith("2\t"));
@@ -155,7 +168,8 @@ TEST(Export, AWorkbookThatAnIndependentReaderOpens) {
     const QString python = "/usr/bin/python3";
     int check = 1;
     run(python, {"-c", "import openpyxl"}, &check);
-    if (!haveProgram(python) || check != 0) GTEST_SKIP() << "python3-openpyxl is not installed";
+    if (!haveProgram(python) || check != 0)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
     const char* script = R"(
 import sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).active
@@ -180,10 +194,12 @@ TEST(Export, RichTextThatAnIndependentReaderOpens) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "{\\rtf");
     f.close();
-    if (!haveProgram("/usr/bin/unrtf")) GTEST_SKIP() << "unrtf is not installed";
+    if (!haveProgram("/usr/bin/unrtf"))
+        GTEST_SKIP() << "unrtf is not installed";
     int code = 0;
     QString out = run("/usr/bin/unrtf", {"--text", x.file("out.rtf")}, &code);
     ASSERT_EQ(code, 0) << out.toStdString();
     for (const char* expected : {"Payment Name", "Paint", "Sidorov", "250.5", "31.03.2006", "7.25"})
-        EXPECT_TRUE(out.contains(QString::fromUtf8(expected))) << expected << "\n" << out.toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                               << out.toStdString();
 }

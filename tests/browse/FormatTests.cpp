@@ -37,7 +37,8 @@ TEST(DisplayText, ShowsEachKindOfValueAsTheGridDoes) {
     EXPECT_EQ(displayText(QVariant(), "0.##"), "");
     EXPECT_EQ(displayText(QDate(2006, 3, 1), ""), "01.03.2006");
     EXPECT_EQ(displayText(QDateTime(QDate(2006, 3, 1), QTime(0, 0)), ""), "01.03.2006");
-    EXPECT_EQ(displayText(QDateTime(QDate(2006, 3, 1), QTime(14, 5, 9)), ""), "01.03.2006 14:05:09");
+    EXPECT_EQ(displayText(QDateTime(QDate(2006, 3, 1), QTime(14, 5, 9)), ""),
+              "01.03.2006 14:05:09");
     EXPECT_EQ(displayText(true, ""), "+");
     EXPECT_EQ(displayText(false, ""), "-");
     EXPECT_EQ(displayText(42, ""), "42");

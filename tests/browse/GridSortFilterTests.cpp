@@ -12,7 +12,6 @@
 using namespace browse;
 using Ids = std::vector<int>;
 
-
 TEST(GridSort, TitleClickStepsNoneAscendingDescendingNone) {
     GridOverPayments g;
     GridColumn* summa = g.grid->columnByField("Summa");
@@ -109,16 +108,14 @@ TEST_P(GridFilter, EachFormNarrowsTheRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, GridFilter,
-    ::testing::Values(GridFilterCase{"Active", "'+'", {1, 3, 4, 6}},
-                      GridFilterCase{"Commited", "'-'", {3, 5}},
-                      GridFilterCase{"Name_Post", "=''", {4}},
-                      GridFilterCase{"Name_Post", "=NULL", {5}},
-                      GridFilterCase{"Name_Post", "'paint'", {2, 6}},
-                      GridFilterCase{"FIO", "'Ivanov'", {1, 3}},
-                      GridFilterCase{"Summa", ">= 100", {1, 2, 5}},
-                      GridFilterCase{"NDate", " >= 1.3.2006 and <= 31.3.2006", {1, 2, 3, 6}},
-                      GridFilterCase{"NDate", " <= 1.3.2006", {1, 5}},
-                      GridFilterCase{"NDate", " = 31.3.2006", {3, 6}}));
+    ::testing::Values(
+        GridFilterCase{"Active", "'+'", {1, 3, 4, 6}}, GridFilterCase{"Commited", "'-'", {3, 5}},
+        GridFilterCase{"Name_Post", "=''", {4}}, GridFilterCase{"Name_Post", "=NULL", {5}},
+        GridFilterCase{"Name_Post", "'paint'", {2, 6}}, GridFilterCase{"FIO", "'Ivanov'", {1, 3}},
+        GridFilterCase{"Summa", ">= 100", {1, 2, 5}},
+        GridFilterCase{"NDate", " >= 1.3.2006 and <= 31.3.2006", {1, 2, 3, 6}},
+        GridFilterCase{"NDate", " <= 1.3.2006", {1, 5}},
+        GridFilterCase{"NDate", " = 31.3.2006", {3, 6}}));
 
 TEST(GridFilter, FiltersOfSeveralColumnsAllApply) {
     GridOverPayments g;

@@ -63,7 +63,8 @@ TEST(GridTitles, AnUpperLevelSpansTheColumnsThatShareIt) {
     EXPECT_EQ(img.pixel(rightEdge(PaymentRows::kFio), upperY), line);
     EXPECT_EQ(img.pixel(rightEdge(PaymentRows::kName), lowerY), line);
     // A one-level title fills both rows: no divider across its middle.
-    const int idMiddle = h->sectionViewportPosition(PaymentRows::kId) + h->sectionSize(PaymentRows::kId) / 2;
+    const int idMiddle =
+        h->sectionViewportPosition(PaymentRows::kId) + h->sectionSize(PaymentRows::kId) / 2;
     EXPECT_NE(img.pixel(idMiddle, h->titleRowHeight() - 1), line);
 }
 
@@ -138,8 +139,10 @@ TEST(GridFooter, CellsShowSumsFixedTextsOrWhatTheProgramSays) {
     EXPECT_EQ(g.grid->footerCellText(s, 1), "");
     // The footer callback: per currency rows set by the program; other cells as before.
     g.grid->footerText = [](const GridColumn& c, int row) -> std::optional<QString> {
-        if (c.fieldName() == "FIO" && row > 0) return row == 1 ? QString("dollar") : QString("euro");
-        if (c.fieldName() == "Summa" && row == 1) return QString("60.00");
+        if (c.fieldName() == "FIO" && row > 0)
+            return row == 1 ? QString("dollar") : QString("euro");
+        if (c.fieldName() == "Summa" && row == 1)
+            return QString("60.00");
         return std::nullopt;
     };
     g.grid->updateFooter();
@@ -174,14 +177,17 @@ TEST(GridSelection, RowsPickedWithCtrlAndShiftAreGivenAsBookmarks) {
     showAndWait(g.grid.get());
     QWidget* vp = g.grid->viewport();
     QTest::mouseClick(vp, Qt::LeftButton, {}, cellCenter(*g.grid, 1, PaymentRows::kFio));
-    QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, cellCenter(*g.grid, 3, PaymentRows::kFio));
-    QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, cellCenter(*g.grid, 4, PaymentRows::kFio));
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier,
+                      cellCenter(*g.grid, 3, PaymentRows::kFio));
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier,
+                      cellCenter(*g.grid, 4, PaymentRows::kFio));
     std::vector<Bookmark> marks = g.grid->selectedBookmarks();
     ASSERT_EQ(marks.size(), 3u);
     EXPECT_EQ(marks[0].toInt(), 2);
     EXPECT_EQ(marks[1].toInt(), 4);
     EXPECT_EQ(marks[2].toInt(), 5);
-    QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, cellCenter(*g.grid, 5, PaymentRows::kFio));
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier,
+                      cellCenter(*g.grid, 5, PaymentRows::kFio));
     // Shift adds the range from the last picked row.
     EXPECT_EQ(g.grid->selectedRowNumbers(), (std::vector<int>{1, 3, 4, 5}));
 
@@ -189,7 +195,8 @@ TEST(GridSelection, RowsPickedWithCtrlAndShiftAreGivenAsBookmarks) {
     // the records are still shown.
     auto markedKeys = [&] {
         std::vector<int> keys;
-        for (const Bookmark& b : g.grid->selectedBookmarks()) keys.push_back(b.toInt());
+        for (const Bookmark& b : g.grid->selectedBookmarks())
+            keys.push_back(b.toInt());
         std::sort(keys.begin(), keys.end());
         return keys;
     };
@@ -234,7 +241,8 @@ TEST(GridDrawing, TheHookGetsEachPaintedCellWithItsRectColumnAndState) {
     EXPECT_TRUE(sawCurrent);
     // Painting stays with the rows on screen.
     std::set<int> rows;
-    for (auto& t : seen) rows.insert(std::get<0>(t));
+    for (auto& t : seen)
+        rows.insert(std::get<0>(t));
     EXPECT_LE(*rows.rbegin(), g.grid->rowAt(g.grid->viewport()->height() - 1) < 0
                                   ? 5
                                   : g.grid->rowAt(g.grid->viewport()->height() - 1));
@@ -265,7 +273,8 @@ TEST(GridDrawing, RowMarksColourInactiveUnconfirmedAndCurrentRows) {
     EXPECT_EQ(both.textColor, QColor(192, 192, 192));
     EXPECT_TRUE(both.font.italic());
     EXPECT_EQ(drawn(0, CellCurrentRow | CellGridFocused).background, QColor(192, 220, 192));
-    EXPECT_EQ(drawn(0, CellCurrentRow | CellGridFocused | CellFocused).background, QColor(Qt::white));
+    EXPECT_EQ(drawn(0, CellCurrentRow | CellGridFocused | CellFocused).background,
+              QColor(Qt::white));
     EXPECT_EQ(drawn(0, CellCurrentRow).background, QColor(Qt::white));
 }
 
@@ -330,7 +339,8 @@ TEST(GridEditing, AnEditableColumnPostsTheTypedValueAReadOnlyOneOffersNoEditor) 
     EXPECT_EQ(editor->text(), "Kuznetsov");
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();  // the view commits the editor's value when idle
-    EXPECT_EQ(g.rows->data(g.rows->index(0, PaymentRows::kFio), Qt::EditRole).toString(), "Kuznetsov");
+    EXPECT_EQ(g.rows->data(g.rows->index(0, PaymentRows::kFio), Qt::EditRole).toString(),
+              "Kuznetsov");
 
     g.grid->setReadOnly(true);
     EXPECT_EQ(g.grid->editTriggers(), QAbstractItemView::NoEditTriggers);

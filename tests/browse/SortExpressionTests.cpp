@@ -28,8 +28,9 @@ TEST_P(OrderBy, ReplacesTheOrderClauseBeforeTheTerminator) {
 INSTANTIATE_TEST_SUITE_P(
     Statements, OrderBy,
     ::testing::Values(
-        OrderCase{"select * from TabelPivot \r\nwhere\r\n1=1\r\norder by FIO, year2 desc, mon desc\r\n;",
-                  "FIO DESC ", "select * from TabelPivot \r\nwhere\r\n1=1\r\n order by FIO DESC ;"},
+        OrderCase{
+            "select * from TabelPivot \r\nwhere\r\n1=1\r\norder by FIO, year2 desc, mon desc\r\n;",
+            "FIO DESC ", "select * from TabelPivot \r\nwhere\r\n1=1\r\n order by FIO DESC ;"},
         OrderCase{"select * from PayView\r\nwhere\r\n1=1\r\n;", "FIO, Summa",
                   "select * from PayView\r\nwhere\r\n1=1\r\n order by FIO, Summa;"},
         OrderCase{"select * from PayView ORDER BY FIO;", "", "select * from PayView ;"},

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTest>
 #include <filesystem>
-#include <unistd.h>
 
 #include "browse/GridHeader.h"
 #include "browse/ValueList.h"
@@ -20,7 +20,8 @@ using namespace browse;
 
 namespace {
 
-const QString kSheetStatement = "select * from PayView\r\nwhere ID_Object = :ID_Object and\r\n1=1\r\n;";
+const QString kSheetStatement =
+    "select * from PayView\r\nwhere ID_Object = :ID_Object and\r\n1=1\r\n;";
 
 // A database with the payments of two objects; the value lists of object 15 must not
 // see the names of object 16.
@@ -29,9 +30,11 @@ public:
     PaymentsDatabase() {
         static int counter = 0;
         path_ = std::filesystem::temp_directory_path() /
-                ("browse_valuelist_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".db");
+                ("browse_valuelist_" + std::to_string(::getpid()) + "_" +
+                 std::to_string(++counter) + ".db");
         std::filesystem::remove(path_);
-        connection = jet::Connection::open(path_.string(), jet::Connection::OpenMode::ReadWriteCreate);
+        connection =
+            jet::Connection::open(path_.string(), jet::Connection::OpenMode::ReadWriteCreate);
         connection->execute(
             "create table PayView (ID_Pay counter primary key, ID_Object integer, FIO text(50), "
             "Summa double)");
@@ -40,7 +43,7 @@ public:
             const char* fio;
             double summa;
         };
-        const Row rows[] = {{15, "Ivanov", 100}, {15, "Petrov", 20}, {15, "Ivanov", 30},
+        const Row rows[] = {{15, "Ivanov", 100}, {15, "Petrov", 20},  {15, "Ivanov", 30},
                             {15, nullptr, 5},    {16, "Sidorov", 70}, {15, "O'Brien", 1}};
         for (const Row& r : rows) {
             connection->execute("insert into PayView (ID_Object, FIO, Summa) values (:o, :f, :s)",
@@ -86,7 +89,8 @@ TEST(ValueList, EnteringATextColumnFillsItsFilterCellAndAPickedValueFilters) {
     PaymentsDatabase db;
     QStandardItemModel rows(0, 3);
     rows.setHorizontalHeaderLabels({"ID_Pay", "FIO", "Summa"});
-    jet::Result r = db.connection->query("select ID_Pay, FIO, Summa from PayView where ID_Object = 15");
+    jet::Result r =
+        db.connection->query("select ID_Pay, FIO, Summa from PayView where ID_Object = 15");
     for (const auto& row : r.rows) {
         QList<QStandardItem*> items;
         for (int k = 0; k < 3; ++k) {
@@ -101,8 +105,8 @@ TEST(ValueList, EnteringATextColumnFillsItsFilterCellAndAPickedValueFilters) {
     }
     ModelGridSource source(&rows);
     source.setFieldKind(1, FieldKind::Text);
-    source.setValueListSource(
-        ValueListSource{db.connection.get(), kSheetStatement, {{"ID_Object", jet::Value::integer(15)}}});
+    source.setValueListSource(ValueListSource{
+        db.connection.get(), kSheetStatement, {{"ID_Object", jet::Value::integer(15)}}});
     TZarnDBGrid grid;
     grid.setSource(&source);
     grid.setFilterRowVisible(true);
@@ -212,7 +216,8 @@ TEST(DatasetGrid, AValueTypedInTheGridIsPostedToTheDatabaseWhenTheRowIsLeft) {
     EXPECT_EQ(ds.state(), data::State::Edit);
     grid.setCurrentRow(0);  // leaving the row posts it
     EXPECT_EQ(ds.state(), data::State::Browse);
-    EXPECT_EQ(db.connection->scalar("select FIO from PayView where ID_Pay = 2").toText(), "Petrova");
+    EXPECT_EQ(db.connection->scalar("select FIO from PayView where ID_Pay = 2").toText(),
+              "Petrova");
     // A read-only column offers no editor.
     QStyleOptionViewItem opt;
     EXPECT_EQ(grid.itemDelegate()->createEditor(grid.viewport(), opt,
