@@ -101,6 +101,14 @@ std::uint32_t toUpperCp(std::uint32_t c) {
     return c;
 }
 
+// The order of a folded letter: code point order, except that ё follows е (before ж) as
+// in the Russian alphabet.
+std::uint32_t sortKey(std::uint32_t c) {
+    if (c == 0x451)
+        return 0x435 * 2 + 1;
+    return c * 2;
+}
+
 template <class F>
 std::string mapCase(std::string_view s, F f) {
     std::string out;
@@ -1272,7 +1280,7 @@ int compareNoCase(std::string_view a, std::string_view b) {
             ++j;
             continue;
         }
-        std::uint32_t x = toLowerCp(decode(a, i)), y = toLowerCp(decode(b, j));
+        std::uint32_t x = sortKey(toLowerCp(decode(a, i))), y = sortKey(toLowerCp(decode(b, j)));
         if (x != y)
             return x < y ? -1 : 1;
     }
