@@ -570,6 +570,7 @@ void Connection::commit() {
 }
 void Connection::rollback() {
     impl_->exec("ROLLBACK");
+    impl_->schemaChanged();  // schema statements of the transaction are undone too
 }
 
 bool Connection::tableExists(std::string_view name) {

@@ -830,7 +830,7 @@ Column Emitter::binary(const Expr& e, Scope& sc, std::string& out) {
             return typed(ColumnType::Double);
         }
         out += "jet_sub(" + l + ", " + r + ")";
-        return a == ColumnType::DateTime ? Column{} : Column{};
+        return Column{};
     }
     if (op == "*") {
         out += "(" + l + " * " + r + ")";
@@ -936,8 +936,7 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
             out += (f == "first" ? "jet_first(" : "jet_last(") + s + ")";
             return t;
         }
-        out += "jet_" + f + "(" + s + ")";
-        return typed(ColumnType::Double);
+        fail(Error::Kind::Unsupported, "The aggregate " + e.text + " is not supported", e.pos);
     }
 
     if (f == "iif") {
@@ -1943,6 +1942,7 @@ Translation StatementTranslator::run() {
                              : s.name == "commit" ? "COMMIT"
                                                   : "ROLLBACK");
             t_.action = Translation::Action::Transaction;
+            t_.changesSchema = s.name == "rollback";  // what the catalogue knew may be undone
             break;
     }
     t_.parameters = em_.params;

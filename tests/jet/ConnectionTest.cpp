@@ -129,6 +129,24 @@ TEST(JetConnection, CatalogueKnowsTablesViewsProceduresAndColumns) {
     EXPECT_EQ(cols[1].size, 50);
 }
 
+TEST(JetConnection, RolledBackSchemaChangesAreForgotten) {
+    TempDatabase db;
+    auto c = db.open();
+    c->execute("create table T ( A int )");
+    c->begin();
+    c->execute("alter table T add column B text(5)");
+    EXPECT_TRUE(c->columnExists("T", "B"));
+    c->execute("create view V as select B from T");
+    c->rollback();
+    EXPECT_FALSE(c->columnExists("T", "B"));
+    EXPECT_FALSE(c->viewExists("V"));
+    EXPECT_THROW(c->query("select B from T"), Error);
+    c->execute("begin transaction");
+    c->execute("create table U ( X int )");
+    c->execute("rollback");
+    EXPECT_FALSE(c->tableExists("U"));
+}
+
 TEST(JetConnection, TranslationIsCachedAndFollowsSchemaChanges) {
     TempDatabase db;
     auto c = db.open();
