@@ -77,8 +77,13 @@ bool parseTime(Cursor& c, DateTime& out) {
     int h = 0, mi = 0, se = 0;
     if (!c.number(h, 2) || !c.eat(':') || !c.number(mi, 2))
         return false;
-    if (c.eat(':') && !c.number(se, 2))
-        return false;
+    if (c.eat(':')) {
+        if (!c.number(se, 2))
+            return false;
+        if (c.eat('.'))  // fractions of a second, as other clients may write them
+            while (!c.end() && std::isdigit(static_cast<unsigned char>(c.s[c.i])))
+                ++c.i;
+    }
     c.blanks();
     if (!c.end()) {
         char a = char(std::toupper(static_cast<unsigned char>(c.s[c.i])));

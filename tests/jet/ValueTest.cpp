@@ -30,6 +30,8 @@ TEST(JetValue, IsoTextRoundTrips) {
     ASSERT_TRUE(DateTime::fromIso("2024-02-29", d));
     EXPECT_EQ(d.toIso(), "2024-02-29");
     EXPECT_FALSE(DateTime::fromIso("2023-02-29", d));
+    ASSERT_TRUE(DateTime::fromIso("2025-12-31T10:30:05.250", d));
+    EXPECT_EQ(d, (DateTime{2025, 12, 31, 10, 30, 5}));
     EXPECT_FALSE(DateTime::fromIso("15.01.2026", d));
     EXPECT_FALSE(DateTime::fromIso("2026-01-15 25:00", d));
     EXPECT_FALSE(DateTime::fromIso("", d));
