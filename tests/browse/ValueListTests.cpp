@@ -14,6 +14,8 @@
 #ifdef MARVOLIN_BROWSE_DATASETS
 #include "browse/DatasetGridSource.h"
 #include "data/Dataset.h"
+#include "data/Helpers.h"
+#include "data/MemTable.h"
 #endif
 
 using namespace browse;
@@ -223,5 +225,44 @@ TEST(DatasetGrid, AValueTypedInTheGridIsPostedToTheDatabaseWhenTheRowIsLeft) {
     EXPECT_EQ(grid.itemDelegate()->createEditor(grid.viewport(), opt,
                                                 grid.model()->index(0, ds.fieldIndex("Summa"))),
               nullptr);
+}
+TEST(DatasetGrid, PerCurrencyFooterRowsComeFromTheFooterCallback) {
+    // The debts grid: 100 and -40 dollars, nothing in euros.
+    data::MemTable debts;
+    debts.addField("ID_Debt", jet::ColumnType::Integer);
+    debts.addField("Summa", jet::ColumnType::Double);
+    debts.addField("Name_Currency", jet::ColumnType::Text, 20);
+    debts.addField("ID_Currency", jet::ColumnType::Integer);
+    ASSERT_TRUE(debts.createTable());
+    debts.appendRecord({jet::Value::integer(1), jet::Value::real(100), jet::Value::text("$"),
+                        jet::Value::integer(2)});
+    debts.appendRecord({jet::Value::integer(2), jet::Value::real(-40), jet::Value::text("$"),
+                        jet::Value::integer(2)});
+    DatasetGridSource source(&debts);
+    TZarnDBGrid grid;
+    grid.setSource(&source);
+    grid.setFooterRowCount(3);
+    grid.setFooterColor(QColor(192, 220, 192));
+    grid.footerText = [&](const GridColumn& c, int row) -> std::optional<QString> {
+        static const int currencies[] = {2, 3, 4};
+        static const char* names[] = {"TNS_DOLL", "TNS_EURO", "TNS_UE"};
+        if (c.fieldName() == "Name_Currency")
+            return QString(names[row]);
+        if (c.fieldName() == "Summa")
+            return data::CurrencySumText(debts, "Summa", currencies[row]);
+        return std::nullopt;
+    };
+    const int summa = grid.indexOf(grid.columnByField("Summa"));
+    const int name = grid.indexOf(grid.columnByField("Name_Currency"));
+    EXPECT_EQ(grid.footerCellText(summa, 0), "60.00");
+    EXPECT_EQ(grid.footerCellText(summa, 1), "");
+    EXPECT_EQ(grid.footerCellText(name, 1), "TNS_EURO");
+    // The plain sum of the column, when the program gives no text, follows the rows.
+    grid.footerText = nullptr;
+    grid.columnByField("Summa")->setFooter(0, FooterKind::Sum);
+    EXPECT_EQ(grid.footerCellText(summa, 0), "60");
+    debts.appendRecord({jet::Value::integer(3), jet::Value::real(0.5), jet::Value::text("EUR"),
+                        jet::Value::integer(3)});
+    EXPECT_EQ(grid.footerCellText(summa, 0), "60.5");
 }
 #endif
