@@ -32,6 +32,10 @@
 #include "app/ProgramDatabase.h"
 #include "app/Sheets.h"
 #include "security/PasswordDlg.h"
+#include "tree/TmsDBTreeView.h"
+#include "tree/ObjectTree.h"
+#include "tree/TreeMessages.h"
+#include "data/ZarnADODataSet.h"
 
 namespace app {
 
@@ -158,6 +162,7 @@ TMainForm::~TMainForm() {
     if (started_ && !layoutWritten_) {
         store_.save(files_.layoutFile());
     }
+    closeObjectTree();
 }
 
 void TMainForm::buildActions() {
@@ -344,6 +349,18 @@ void TMainForm::buildLeftColumn() {
     PanelComplectTree = namedPanel("PanelComplectTree", LeftSplitter);
     auto* cl = new QVBoxLayout(PanelComplectTree);
     cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(0);
+    auto* treeBar = new QToolBar(PanelComplectTree);
+    treeBar->setObjectName(QStringLiteral("ToolBarComplectTree"));
+    treeBar->setIconSize(QSize(16, 16));
+    treeBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    cl->addWidget(treeBar);
+    ComplectTree = new tree::TmsDBTreeView(PanelComplectTree);
+    ComplectTree->setObjectName(QStringLiteral("ComplectTree"));
+    ComplectTree->setImages({style()->standardIcon(QStyle::SP_DriveNetIcon),
+                             style()->standardIcon(QStyle::SP_DirIcon),
+                             style()->standardIcon(QStyle::SP_FileIcon)});
+    cl->addWidget(ComplectTree, 1);
     PanelTreeViewTab = namedPanel("PanelTreeViewTab", LeftSplitter);
     auto* tl = new QVBoxLayout(PanelTreeViewTab);
     tl->setContentsMargins(0, 0, 0, 0);

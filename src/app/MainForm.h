@@ -26,6 +26,15 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 
+namespace data {
+class TZarnADODataSet;
+}
+namespace tree {
+class ObjectTree;
+class TmsDBTreeView;
+class TreeMessages;
+}  // namespace tree
+
 namespace security {
 class AccessStore;
 class TPasswordDlg;
@@ -130,6 +139,10 @@ public:
     QWidget* PanelBrowser = nullptr;
     QTreeWidget* TreeViewTab = nullptr;
     QTreeWidget* GroupTree = nullptr;
+    // The object tree over dsObjectTree; its current row is the current object.
+    tree::TmsDBTreeView* ComplectTree = nullptr;
+    data::TZarnADODataSet* dsObjectTree() const { return dsObjectTree_.get(); }
+    tree::ObjectTree* objectTree() const { return objectTree_.get(); }
     NotesPanel* Notes = nullptr;
     QTabWidget* FormPanel = nullptr;
     QWidget* PanelRightToolButtons = nullptr;
@@ -192,6 +205,9 @@ private:
     void scheduleIdle();
     void placeCurtain();
     void updateCaption();
+    void openObjectTree();
+    void closeObjectTree();
+    void attachRights();
     void editCommand(const char* slot);
     QString dialogFolder(const QString& fileName) const;
 
@@ -201,6 +217,9 @@ private:
     std::unique_ptr<ProgramDatabase> database_;
     LayoutStore store_;
     std::unique_ptr<GridLayouts> gridLayouts_;
+    std::unique_ptr<tree::TreeMessages> treeMessages_;
+    std::unique_ptr<data::TZarnADODataSet> dsObjectTree_;
+    std::unique_ptr<tree::ObjectTree> objectTree_;
     SkinManager skins_;
     QActionGroup* skinGroup_ = nullptr;
     std::vector<QWidget*> sheets_;

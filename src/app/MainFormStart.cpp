@@ -30,6 +30,11 @@
 #include "db/Rights.h"
 #include "security/Login.h"
 #include "security/PasswordDlg.h"
+#include "data/ZarnADODataSet.h"
+#include "tree/ObjectTree.h"
+#include "tree/TmsDBTreeView.h"
+#include "tree/TreeMessages.h"
+#include <QToolBar>
 
 namespace app {
 
@@ -83,7 +88,74 @@ const std::vector<GridEntry>& gridEntries() {
     return g;
 }
 
+// The tree's questions and warnings go through the window's skinned boxes.
+class WindowTreeMessages : public tree::TreeMessages {
+public:
+    explicit WindowTreeMessages(const Messages& m) : m_(m) {}
+    void warning(const QString& text) override { m_.warning(text); }
+    void error(const QString& text) override { m_.error(text); }
+    bool question(const QString& text) override { return m_.question(text); }
+
+private:
+    const Messages& m_;
+};
+
 }  // namespace
+
+void TMainForm::openObjectTree() {
+    if (!database_ || !database_->connection() || !database_->runner()) {
+        return;
+    }
+    if (!treeMessages_) {
+        treeMessages_ = std::make_unique<WindowTreeMessages>(*messages_);
+    }
+    dsObjectTree_ = std::make_unique<data::TZarnADODataSet>();
+    dsObjectTree_->setObjectName(QStringLiteral("dsObjectTree"));
+    tree::ObjectTree::configureDataset(*dsObjectTree_, database_->connection());
+    objectTree_ = std::make_unique<tree::ObjectTree>(*database_->runner(), *texts_, *treeMessages_,
+                                                     *dsObjectTree_, *ComplectTree);
+    objectTree_->hooks.currentRole = [this] { return CurrentRole; };
+    if (auto* bar = PanelComplectTree->findChild<QToolBar*>(QStringLiteral("ToolBarComplectTree"))) {
+        bar->clear();
+        objectTree_->AddNode()->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+        objectTree_->DelNode()->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+        bar->addAction(objectTree_->AddNode());
+        bar->addAction(objectTree_->DelNode());
+    }
+    if (started_) {
+        attachRights();
+    }
+    ComplectTree->setFont(font());
+    objectTree_->start();
+}
+
+void TMainForm::closeObjectTree() {
+    if (ComplectTree && ComplectTree->Active()) {
+        ComplectTree->Close();
+    }
+    objectTree_.reset();
+    if (dsObjectTree_) {
+        dsObjectTree_->close();
+    }
+    dsObjectTree_.reset();
+}
+
+void TMainForm::attachRights() {
+    // Every guarded dataset and the statement executor ask the rights of the shown sheet.
+    auto decide = [this](char letter) {
+        const auto d = db::rights::decide(AccessCode.toStdString(), letter);
+        if (!d.allow && d.showNoAccess) {
+            messages_->error(texts_->text(QStringLiteral("TNS_NO_ACCESS")));
+        }
+        return d.allow;
+    };
+    database_->setAccessCheck(decide);
+    if (dsObjectTree_) {
+        dsObjectTree_->OnCheckAccess = [decide](data::Dataset*, const QString& state, bool& allow) {
+            allow = state.isEmpty() || decide(state.at(0).toLatin1());
+        };
+    }
+}
 
 void TMainForm::buildStoredPaths() {
     LayoutStore& s = store_;
@@ -324,8 +396,13 @@ bool TMainForm::startUp() {
         messages_->error(QString::fromUtf8(e.what()));
         return false;
     }
-    // 13. (the lookup lists, the object tree and the plan editor are opened by their
+    // 13. the object tree (the lookup lists and the plan editor are opened by their
     //     own modules when they are built)
+    try {
+        openObjectTree();
+    } catch (const std::exception& e) {
+        messages_->error(QString::fromUtf8(e.what()));
+    }
     // 14. texts
     setTexts();
     // 15. the button column
@@ -363,13 +440,7 @@ bool TMainForm::startUp() {
     // 23, 24. the curtain text; rights from now on
     Shirma->setText(texts_->text(QStringLiteral("TNS_NO_ACCESS")));
     CurrentRole = -1;
-    database_->setAccessCheck([this](char letter) {
-        const auto d = db::rights::decide(AccessCode.toStdString(), letter);
-        if (!d.allow && d.showNoAccess) {
-            messages_->error(texts_->text(QStringLiteral("TNS_NO_ACCESS")));
-        }
-        return d.allow;
-    });
+    attachRights();
     AccessCode = QStringLiteral("R");
     // 20, 25, 26: the report list, the chart selectors and the amount in words are
     // set up by their modules.
@@ -569,6 +640,7 @@ bool TMainForm::copyWithDatabaseClosed(const QString& source, const QString& des
     if (page >= 0) {
         activateSheet(page, false);
     }
+    closeObjectTree();
     if (database_) {
         database_->close();
     }
@@ -586,6 +658,7 @@ bool TMainForm::copyWithDatabaseClosed(const QString& source, const QString& des
     if (database_) {
         try {
             database_->reopen();
+            openObjectTree();
         } catch (const std::exception& e) {
             messages_->error(QString::fromUtf8(e.what()));
         }

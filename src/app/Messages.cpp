@@ -42,10 +42,10 @@ public:
         } else {
             box.setStandardButtons(QMessageBox::Ok);
         }
-        box.adjustSize();
+        // Laid out first, so that its real size centres it on the screen.
+        box.show();
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            box.move(area.center() - QPoint(box.sizeHint().width() / 2, box.sizeHint().height() / 2));
+            box.move(screen->availableGeometry().center() - box.rect().center());
         }
         const int r = box.exec();
         if (!yesNo) {

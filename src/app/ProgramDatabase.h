@@ -6,6 +6,13 @@
 
 #include "security/AccessStore.h"
 
+namespace db {
+class SqlRunner;
+}
+namespace jet {
+class Connection;
+}
+
 namespace app {
 
 // What the main window needs from the database: the start-up check, the clean-up of
@@ -33,6 +40,10 @@ public:
     // Attaches the rights handler to the statement executor (an empty function
     // detaches it).
     virtual void setAccessCheck(std::function<bool(char letter)> check) = 0;
+    // The open connection and its statement executor (nullptr while closed). Both are
+    // made anew by reopen(): holders must take them again.
+    virtual jet::Connection* connection() const = 0;
+    virtual db::SqlRunner* runner() const = 0;
 };
 
 }  // namespace app

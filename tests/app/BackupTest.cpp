@@ -7,6 +7,9 @@
 #include "ProgramFolder.h"
 #include "app/JetDatabase.h"
 #include "jet/Connection.h"
+#include "tree/ObjectTree.h"
+#include "tree/TmsDBTreeView.h"
+#include <QAction>
 
 using app::BoxKind;
 
@@ -24,8 +27,8 @@ TEST(Backup, BackupThenRestoreIsByteEqualAndReopensTheDatabase) {
     BoxRecorder boxes;
     auto form = folder.makeForm();
     ASSERT_TRUE(form->startUp());
+    ASSERT_TRUE(form->Login());  // no administrator: every right
     boxes.sink.boxes.clear();
-    auto* db = dynamic_cast<app::JetDatabase*>(form->database());
     const std::int64_t objects = objectCount(*form);
 
     // First backup ever: the program folder and "Marvolin3_backup.mdb" are proposed.
@@ -51,7 +54,8 @@ TEST(Backup, BackupThenRestoreIsByteEqualAndReopensTheDatabase) {
     EXPECT_EQ(form->SaveDialogBackupFileName, folder.path("Marvolin3_backup.mdb"));
 
     // Work goes on after the backup ...
-    db->connection()->execute("insert into ObjectTree (Title, OwnerID) values (\"Дача Сидорова\", 1);");
+    // Work goes on: a new object in the tree.
+    form->objectTree()->AddNode()->trigger();
     EXPECT_EQ(objectCount(*form), objects + 1);
 
     // ... and the restore brings the backup back as it was.
@@ -65,10 +69,15 @@ TEST(Backup, BackupThenRestoreIsByteEqualAndReopensTheDatabase) {
             restored = folder.read("Marvolin3.mdb");
         }
     };
+    const int nodesBefore = form->ComplectTree->nodeCount();
+    EXPECT_EQ(nodesBefore, objects + 1);
     form->RestoreDB();
     EXPECT_EQ(restored, backup);
     EXPECT_TRUE(form->database()->isOpen());
     EXPECT_EQ(objectCount(*form), objects);
+    // The object tree is built again from the restored file, its second node selected.
+    EXPECT_EQ(form->ComplectTree->nodeCount(), objects);
+    EXPECT_EQ(form->ComplectTree->selectedNode(), form->ComplectTree->nodeAt(1));
     EXPECT_EQ(boxes.count(BoxKind::Error), 0);
     form->close();
 }

@@ -15,6 +15,9 @@
 #include "app/AboutForm.h"
 #include "app/NotesPanel.h"
 #include "app/Sheets.h"
+#include "tree/ObjectTree.h"
+#include "tree/TmsDBTreeView.h"
+#include "tree/TmsTreeNode.h"
 
 using app::BoxKind;
 
@@ -242,4 +245,22 @@ TEST(MainForm, AboutBoxNamesVersionAndUser) {
     EXPECT_EQ(s.form->AboutForm->windowTitle(), "О программе");
     EXPECT_EQ(s.form->AboutForm->Version->text(), "Версия 4.43");
     EXPECT_EQ(s.form->AboutForm->RegBy->text(), "Пользователь: -");
+}
+
+TEST(MainForm, ObjectTreeSitsInTheLeftColumnAndChoosesTheCurrentObject) {
+    Started s;
+    ASSERT_TRUE(s.form->Login());
+    tree::TmsDBTreeView* t = s.form->ComplectTree;
+    EXPECT_EQ(t->parentWidget(), s.form->PanelComplectTree);
+    ASSERT_GE(t->nodeCount(), 2);
+    // At start the second node is selected and is the current object.
+    EXPECT_EQ(t->selectedNode(), t->nodeAt(1));
+    const qint64 first = s.form->objectTree()->currentObjectId();
+    EXPECT_GT(first, 0);
+    s.form->objectTree()->AddNode()->trigger();
+    ASSERT_EQ(t->nodeCount(), 3);
+    const qint64 added = s.form->objectTree()->currentObjectId();
+    EXPECT_NE(added, first);
+    t->selectNode(t->findNode(std::int32_t(first)));
+    EXPECT_EQ(s.form->objectTree()->currentObjectId(), first);
 }
