@@ -343,3 +343,55 @@ TEST(DatasetBookmark, KeyOfAViewIsItsFirstUniqueIdField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DatasetEvents, EveryOperationAnnouncesItselfBeforeAndAfter) {
+    auto t = people();
+    t->close();
+    std::vector<std::string> log;
+    auto note = [&](const char* what) {
+        return [&log, what](data::Dataset&) { log.push_back(what); };
+    };
+    auto& e = t->events;
+    e.beforeOpen = note("beforeOpen");
+    e.afterOpen = note("afterOpen");
+    e.beforeClose = note("beforeClose");
+    e.afterClose = note("afterClose");
+    e.beforeInsert = note("beforeInsert");
+    e.afterInsert = note("afterInsert");
+    e.onNewRecord = note("onNewRecord");
+    e.beforeEdit = note("beforeEdit");
+    e.afterEdit = note("afterEdit");
+    e.beforePost = note("beforePost");
+    e.afterPost = note("afterPost");
+    e.beforeCancel = note("beforeCancel");
+    e.afterCancel = note("afterCancel");
+    e.beforeDelete = note("beforeDelete");
+    e.afterDelete = note("afterDelete");
+    e.beforeScroll = note("beforeScroll");
+    e.afterScroll = note("afterScroll");
+
+    t->open();
+    t->next();
+    t->insert();
+    t->cancel();
+    t->edit();
+    t->field("N").setAsInteger(9);
+    t->post();
+    t->deleteRecord();
+    t->close();
+    EXPECT_EQ(log,
+              (Names{"beforeOpen",   "afterOpen",    "afterScroll",  "beforeScroll", "afterScroll",
+                     "beforeInsert", "beforeScroll", "onNewRecord",  "afterInsert",  "afterScroll",
+                     "beforeCancel", "afterCancel",  "beforeEdit",   "afterEdit",    "beforePost",
+                     "afterPost",    "beforeDelete", "beforeScroll", "afterDelete",  "afterScroll",
+                     "beforeClose",  "afterClose"}));
+    // A refused close leaves the dataset open.
+    t->open();
+    e.beforeClose = [](data::Dataset&) { throw data::Abort(); };
+    EXPECT_FALSE(t->close());
+    EXPECT_TRUE(t->isActive());
+}
+
+}  // namespace
