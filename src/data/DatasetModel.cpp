@@ -103,7 +103,12 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
             return QString::fromStdString(dataset_->fieldDef(column).name);
         case Qt::TextAlignmentRole: {
             const FieldDef& d = dataset_->fieldDef(column);
-            if (d.isNumeric())
+            bool number = d.isNumeric();
+            if (d.type == jet::ColumnType::Unknown) {  // an expression: as its value
+                const int t = dataset_->variantAt(row, column).typeId();
+                number = t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double;
+            }
+            if (number)
                 return QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
             return QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
         }

@@ -31,6 +31,14 @@ TEST(DatasetModel, ShowsRowsFieldsAndFormats) {
     EXPECT_EQ(m.data(m.index(1, 0)).toString(), "floor");
     EXPECT_EQ(m.data(m.index(1, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
               Qt::AlignRight);
+    EXPECT_EQ(m.data(m.index(1, 0), Qt::TextAlignmentRole).toInt() & Qt::AlignLeft, Qt::AlignLeft);
+    // A column of unknown type (an expression of a view) aligns as its values.
+    auto e = table({{"Expr", ColumnType::Unknown}}, {{D(1.5)}, {T("+")}});
+    data::DatasetModel em(e.get());
+    EXPECT_EQ(em.data(em.index(0, 0), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+              Qt::AlignRight);
+    EXPECT_EQ(em.data(em.index(1, 0), Qt::TextAlignmentRole).toInt() & Qt::AlignLeft,
+              Qt::AlignLeft);
 }
 
 TEST(DatasetModel, ReportsChangesOfTheDataset) {
