@@ -270,7 +270,8 @@ OutCols Emitter::select(const Select& s, Scope* parent, std::string& out) {
                     out += std::to_string(e.ival);
                 } else {
                     Column t = expr(e, sc, false, out);
-                    if (isText(t.type))
+                    // a column of unknown type may hold texts; the collation leaves numbers alone
+                    if (isText(t.type) || t.type == ColumnType::Unknown)
                         out += kCollate;
                 }
                 if (s.orderBy[i].desc)
@@ -372,7 +373,7 @@ OutCols Emitter::core(const SelectCore& c, Scope* parent, std::string& out, bool
             if (i)
                 out += ", ";
             Column t = expr(*c.groupBy[i], sc, false, out);
-            if (isText(t.type))
+            if (isText(t.type) || t.type == ColumnType::Unknown)
                 out += kCollate;
         }
     }

@@ -180,6 +180,11 @@ const Case kSelects[] = {
     {"OrderByOverUnaliasedDerivedTable",
      "select N from (select Name_Post as N, ID_Post from Posts) order by ID_Post desc",
      "Orphan\nPaint\nкладка\nКладка"},
+    {"GroupAndOrderOfUnknownTypesIgnoreCase",
+     "select count(*) from (select IIf(ID_Post > 0, Name_Post, 0) as N from Posts) as X where N "
+     "like \"к*\" "
+     "group by N order by N",
+     "2"},
     {"NotAndOr", "select count(*) from Posts where not (Active and Commited) or ICurrency = 3",
      "3"},
 };
