@@ -302,6 +302,7 @@ void TMainForm::buildMenus() {
     convert->addAction(a("ConvertToUE"));
     convert->addAction(a("ConvertToDoll"));
     convert->addAction(a("ConvertToEuro"));
+    convert->setEnabled(false);  // the conversions come with the currencies' issue
     SkinsMenu = options->addMenu(QString());
     SkinsMenu->setObjectName(QStringLiteral("Skins"));
     SkinsMenu->setProperty("captionKey", QStringLiteral("TNS_SELECTSKIN"));

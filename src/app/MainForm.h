@@ -205,6 +205,7 @@ private:
     void scheduleIdle();
     void placeCurtain();
     void updateCaption();
+    void fitSectionTree();
     void openObjectTree();
     void closeObjectTree();
     void attachRights();

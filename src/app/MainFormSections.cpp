@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -79,6 +80,7 @@ void TMainForm::setTexts() {
     }
     Notes->btnCloseBrowser()->setToolTip(t(QStringLiteral("TNS_CLOSE")));
     Notes->btnNow()->setToolTip(t(QStringLiteral("TNS_NOW")));
+    Notes->editor()->setPlaceholderText(t(QStringLiteral("TNS_SHOWBROWSER")));
     Shirma->setText(t(QStringLiteral("TNS_NO_ACCESS")));
     // Start-up step 16: the ten section nodes.
     const auto& keys = sectionNodeKeys();

@@ -409,14 +409,6 @@ bool TMainForm::startUp() {
     LayoutButtons();
     // 16, 17. section nodes and their View menu items
     buildSectionActions();
-    // The section tree gets the height of its ten nodes until the layout file says otherwise.
-    {
-        const int rows = TreeViewTab->topLevelItemCount();
-        const int need = rows * std::max(TreeViewTab->sizeHintForRow(0), 20) + 2 * TreeViewTab->frameWidth() + 6;
-        QList<int> sizes = LeftSplitter->sizes();
-        const int total = std::max(std::accumulate(sizes.begin(), sizes.end(), 0), 700);
-        LeftSplitter->setSizes({total - need - 260, need, 110, 150});
-    }
     // 18. the first section
     TreeViewTab->setCurrentItem(TreeViewTab->topLevelItem(0));
     ShowSection(texts_->text(QStringLiteral("TNS_WORKS")));
@@ -446,6 +438,24 @@ bool TMainForm::startUp() {
     // set up by their modules.
     started_ = true;
     return true;
+}
+
+void TMainForm::fitSectionTree() {
+    // Without a stored layout the section tree gets just the height of its nodes; the
+    // object tree takes what the other panels leave.
+    QTreeWidgetItem* last = TreeViewTab->topLevelItem(TreeViewTab->topLevelItemCount() - 1);
+    if (!last) {
+        return;
+    }
+    const int need = TreeViewTab->visualItemRect(last).bottom() + 2 * TreeViewTab->frameWidth() + 6;
+    QList<int> sizes = LeftSplitter->sizes();
+    const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+    if (sizes.size() != 4 || need <= 20 || total < need + 300) {
+        return;
+    }
+    const int group = PanelGroupTree->isHidden() ? 0 : 110;
+    const int notes = PanelBrowser->isHidden() ? 0 : 150;
+    LeftSplitter->setSizes({total - need - group - notes, need, group, notes});
 }
 
 void TMainForm::loadLayout() {
@@ -497,8 +507,11 @@ void TMainForm::paintEvent(QPaintEvent* e) {
     if (!started_ || firstPaintDone_) {
         return;
     }
-    if (store_.load(files_.layoutFile())) {
+    const bool stored = store_.load(files_.layoutFile());
+    if (stored) {
         gridLayouts_->restoreAll();
+    } else {
+        fitSectionTree();
     }
     updateToggleChecks();
     readRates();

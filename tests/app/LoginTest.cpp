@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTest>
@@ -29,6 +30,11 @@ struct SecuredFolder {
         jet::Connection& c = *db->connection();
         c.execute("insert into Roles (Name_Role) values (\"Мастера\");");
         role = int(c.scalar("select max(ID_Role) from Roles;").toInt());
+        // The role may read the works and nothing else.
+        c.execute(QString("delete from Oper where IRole = %1;").arg(role).toStdString());
+        c.execute(QString("insert into Oper (IRole, CodeOper, CodeTarget) values (%1, \"R\", 10);")
+                      .arg(role)
+                      .toStdString());
         c.execute(QString("insert into Users (FIO, IRole, Login) values (\"Иванов Иван\", %1, \"ivan\");")
                       .arg(role)
                       .toStdString());
@@ -147,5 +153,35 @@ TEST(Login, SecurityApplyStoresAndRemovesTheAdministrator) {
     form->buttons.at("btnSecurityApply")->click();
     EXPECT_FALSE(form->database()->hasAdministrator());
     EXPECT_EQ(boxes.count(BoxKind::Question), 2);
+    form->close();
+}
+
+TEST(Login, ASheetTheUserMayNotReadIsCurtained) {
+    SecuredFolder secured;
+    BoxRecorder boxes;
+    auto form = secured.folder.makeForm();
+    ASSERT_TRUE(form->startUp());
+    form->askCredentials = [] { return std::make_optional(std::make_pair(QString("ivan"), QString("pw1"))); };
+    QSignalSpy done(form.get(), &app::TMainForm::loginFinished);
+    form->show();
+    ASSERT_TRUE(done.wait(5000));
+    ASSERT_TRUE(done.at(0).at(0).toBool());
+    // The works sheet: read only, no curtain.
+    EXPECT_EQ(form->AccessCode, "R");
+    QTest::qWait(20);
+    EXPECT_TRUE(form->Shirma->isHidden());
+    // The supply sheet: no right at all, the curtain covers it at the next idle moment.
+    form->ShowSection("Материалы");
+    EXPECT_EQ(form->AccessCode, "");
+    QTest::qWait(20);
+    EXPECT_FALSE(form->Shirma->isHidden());
+    EXPECT_EQ(form->Shirma->text(), "Нет доступа");
+    EXPECT_TRUE(form->buttons.at("btnFirst")->isHidden());
+    EXPECT_TRUE(boxes.sink.boxes.empty());
+    // Back on the works: the curtain goes.
+    form->ShowSection("Работы");
+    QTest::qWait(20);
+    EXPECT_TRUE(form->Shirma->isHidden());
+    EXPECT_FALSE(form->buttons.at("btnFirst")->isHidden());
     form->close();
 }
