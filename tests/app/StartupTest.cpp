@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
+#include <QLocale>
+#include <QToolButton>
 #include <QTextEdit>
 
 #include "ProgramFolder.h"
@@ -88,4 +91,25 @@ TEST(Startup, ClosingWritesLayoutAndNotes) {
     ASSERT_TRUE(again->startUp());
     EXPECT_EQ(again->Notes->editor()->toPlainText(), "Завезти цемент в пятницу");
     again->close();
+}
+
+TEST(Startup, NotesFromAWordProcessorAreLoadedAndTodayGoesOnItsOwnLine) {
+    ProgramFolder folder;
+    folder.write("notepad.rtf",
+                 "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
+                 "\\viewkind4\\uc1\\pard\\f0\\fs20 \\b \\'cf\\'f0\\'ee\\'f0\\'e0\\'e1\\b0  \\u1048?\\u1074?\\u1072?\\u1085?"
+                 "\\u1086?\\u1074? \\par 8-916-000-00-00}");
+    BoxRecorder boxes;
+    auto form = folder.makeForm();
+    ASSERT_TRUE(form->startUp());
+    boxes.sink.boxes.clear();  // the upgrade notice of the fresh database
+    const QString text = form->Notes->editor()->toPlainText();
+    EXPECT_TRUE(text.startsWith("Прораб Иванов")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("8-916-000-00-00")) << text.toStdString();
+    form->Notes->btnNow()->click();
+    const QStringList lines = form->Notes->editor()->toPlainText().split('\n');
+    EXPECT_EQ(lines.last(), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    EXPECT_EQ(lines.at(lines.size() - 2), "8-916-000-00-00");
+    form->close();
+    EXPECT_TRUE(boxes.sink.boxes.empty());
 }
