@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -496,7 +497,9 @@ bool TMainForm::saveLayout() {
 }
 
 void TMainForm::showEvent(QShowEvent* e) {
-    if (started_) {
+    // The window system's own show events (a restore from the task bar) are not a show
+    // of the window: the user's changes since are kept.
+    if (started_ && !e->spontaneous()) {
         loadLayout();
     }
     QMainWindow::showEvent(e);
