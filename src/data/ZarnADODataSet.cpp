@@ -64,27 +64,27 @@ bool TZarnADODataSet::checkAccess(const QString& letter) {
 }
 
 void TZarnADODataSet::doBeforeOpen() {
-    Dataset::doBeforeOpen();
     if (!checkAccess(QStringLiteral("R")))
         throw Abort();
+    Dataset::doBeforeOpen();
 }
 
 void TZarnADODataSet::doBeforeInsert() {
-    Dataset::doBeforeInsert();
     if (!checkAccess(QStringLiteral("A")))
         throw Abort();
+    Dataset::doBeforeInsert();
 }
 
 void TZarnADODataSet::doBeforeEdit() {
-    Dataset::doBeforeEdit();
     if (!checkAccess(QStringLiteral("E")))
         throw Abort();
+    Dataset::doBeforeEdit();
 }
 
 void TZarnADODataSet::doBeforeDelete() {
-    Dataset::doBeforeDelete();
     if (!checkAccess(QStringLiteral("D")))
         throw Abort();
+    Dataset::doBeforeDelete();
 }
 
 std::int64_t TZarnADOQuery::ExecSQL() {

@@ -25,8 +25,10 @@ using TOnCheckAccess = std::function<void(Dataset* sender, const QString& state,
 char classifyStatement(std::string_view sql);
 
 // A dataset that asks OnCheckAccess before open ("R"), insert ("A"), edit ("E")
-// and delete ("D"), after the dataset's own before-handlers. A refusal stops
-// the operation silently (its method returns false).
+// and delete ("D"), before the dataset's own before-handlers run: those may
+// already change the database (a sheet deletes a record's posting before the
+// record), so a refused operation must not reach them. A refusal stops the
+// operation silently (its method returns false).
 class TZarnADODataSet : public Dataset {
     Q_OBJECT
 public:

@@ -71,10 +71,12 @@ TEST(Guarded, InsertEditDeleteRefusedSilently) {
         bool before = false;
         ds.events.beforeInsert = ds.events.beforeEdit =
             ds.events.beforeDelete = [&](data::Dataset&) {
-                before = true;  // the dataset's own step runs before the rights check
+                before = true;
             };
         EXPECT_FALSE((ds.*c.operation)()) << c.letter;
-        EXPECT_TRUE(before) << c.letter;
+        // The rights are asked first: a refused operation never reaches the
+        // sheet's own before-step (which may already delete a posting).
+        EXPECT_FALSE(before) << c.letter;
         EXPECT_EQ(ds.state(), c.stateAfter) << c.letter;
         EXPECT_EQ(ds.recordCount(), 3) << c.letter;
         EXPECT_EQ(ds.recNo(), 2) << c.letter;
