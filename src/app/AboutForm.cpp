@@ -22,8 +22,10 @@ QPixmap aboutPicture() {
     sky.setColorAt(1, QColor(0x9c, 0xc3, 0xea));
     p.fillRect(pm.rect(), sky);
     p.setPen(QPen(QColor(255, 255, 255, 60), 1));
-    for (int x = 0; x < pm.width(); x += 20) p.drawLine(x, 0, x, pm.height());
-    for (int y = 0; y < pm.height(); y += 20) p.drawLine(0, y, pm.width(), y);
+    for (int x = 0; x < pm.width(); x += 20)
+        p.drawLine(x, 0, x, pm.height());
+    for (int y = 0; y < pm.height(); y += 20)
+        p.drawLine(0, y, pm.width(), y);
     // a house
     p.setPen(QPen(Qt::white, 3));
     p.setBrush(QColor(255, 255, 255, 40));
@@ -40,7 +42,8 @@ QPixmap aboutPicture() {
     QFont f(QStringLiteral("DejaVu Sans"), 30, QFont::Bold);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRect(200, 50, 230, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Marvolin"));
+    p.drawText(QRect(200, 50, 230, 60), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Marvolin"));
     return pm;
 }
 

@@ -7,8 +7,8 @@ namespace app {
 // The result of copying a database file.
 enum class CopyResult {
     Copied,
-    SourceUnreadable,    // missing, unreadable or not a database: nothing was written
-    DestinationFailed,   // the destination could not be written: it is left as it was
+    SourceUnreadable,   // missing, unreadable or not a database: nothing was written
+    DestinationFailed,  // the destination could not be written: it is left as it was
 };
 
 // Copies a database file (backup and restore). The source is read as a consistent

@@ -12,7 +12,8 @@
 
 namespace app {
 
-JetDatabase::JetDatabase(const QString& fileName, const db::Texts& texts, const QString& languageName)
+JetDatabase::JetDatabase(const QString& fileName, const db::Texts& texts,
+                         const QString& languageName)
     : fileName_(fileName), texts_(texts), languageName_(languageName) {}
 
 JetDatabase::~JetDatabase() = default;
@@ -86,7 +87,8 @@ bool JetDatabase::hasAdministrator() {
 }
 
 bool JetDatabase::storeAdministrator(const QString& name, const QString& password) {
-    return db::security::storeAdministrator(requireRunner(), name.toStdString(), password.toStdString());
+    return db::security::storeAdministrator(requireRunner(), name.toStdString(),
+                                            password.toStdString());
 }
 
 void JetDatabase::removeAdministrator() {

@@ -29,7 +29,7 @@ QString unescapeValue(const QString& v) {
     for (qsizetype i = 0; i < v.size(); ++i) {
         if (v[i] == QLatin1Char('\\') && i + 1 < v.size()) {
             const QChar n = v[++i];
-            out += n == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
+            out += n == QLatin1Char('n')   ? QChar(QLatin1Char('\n'))
                    : n == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
                                            : n;
         } else {

@@ -6,14 +6,14 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QFontDialog>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
@@ -31,11 +31,11 @@
 #include "app/NotesPanel.h"
 #include "app/ProgramDatabase.h"
 #include "app/Sheets.h"
-#include "security/PasswordDlg.h"
-#include "tree/TmsDBTreeView.h"
-#include "tree/ObjectTree.h"
-#include "tree/TreeMessages.h"
 #include "data/ZarnADODataSet.h"
+#include "security/PasswordDlg.h"
+#include "tree/ObjectTree.h"
+#include "tree/TmsDBTreeView.h"
+#include "tree/TreeMessages.h"
 
 namespace app {
 
@@ -64,13 +64,15 @@ const std::vector<ButtonDef>& buttonDefs() {
         {"btnBackToEntry", 14, "TNS_SELECT", "TNS_SELECT", QStyle::SP_DialogApplyButton},
         {"btnBackTo", 15, "TNS_GOBACK", "TNS_GOBACK", QStyle::SP_ArrowBack},
         {"btnInsert", 16, "TNS_BUTTON_INSERT", "TNS_BUTTON_INSERT_HINT", QStyle::SP_FileIcon},
-        {"btnSame", 17, "TNS_BUTTON_SAME", "TNS_BUTTON_SAME_HINT", QStyle::SP_FileDialogDetailedView},
+        {"btnSame", 17, "TNS_BUTTON_SAME", "TNS_BUTTON_SAME_HINT",
+         QStyle::SP_FileDialogDetailedView},
         {"btnPersonWork", 17, "TNS_GIVEWORK", "TNS_GIVEWORK", QStyle::SP_DirHomeIcon},
         {"btnDelete", 18, "TNS_BUTTON_DELETE", "TNS_BUTTON_DELETE_HINT", QStyle::SP_TrashIcon},
         {"btnDebts", 18, "TNS_DEBTS", "TNS_DEBTS_HINT", QStyle::SP_FileDialogInfoView},
         {"btnNewMonth", 18, "TNS_TABELPLUS", "TNS_TABELPLUS_HINT", QStyle::SP_FileDialogNewFolder},
         {"btnSecurityApply", 18, "TNS_BUTTON_OK", "TNS_CHANGE_ADMIN", QStyle::SP_DialogSaveButton},
-        {"btnReportPreview", 18, "TNS_PREVIEW", "TNS_PREVIEW_HINT", QStyle::SP_FileDialogContentsView},
+        {"btnReportPreview", 18, "TNS_PREVIEW", "TNS_PREVIEW_HINT",
+         QStyle::SP_FileDialogContentsView},
         {"btnReportWord", 18, "TNS_WORK_REPORT", "TNS_WORK_REPORT_HINT", QStyle::SP_FileLinkIcon},
         {"btnPrint", 19, "TNS_BUTTON_PRINT", "TNS_BUTTON_PRINT_HINT", QStyle::SP_ComputerIcon},
     };
@@ -137,7 +139,8 @@ TMainForm::TMainForm(const ProgramFiles& files, std::unique_ptr<TextSource> lang
     labEUR->hide();
 
     AboutForm = new TAboutForm(this);
-    PasswordDlg = new security::TPasswordDlg([this](const QString& k) { return texts_->text(k); }, this);
+    PasswordDlg =
+        new security::TPasswordDlg([this](const QString& k) { return texts_->text(k); }, this);
     askCredentials = [this]() -> std::optional<std::pair<QString, QString>> {
         PasswordDlg->setTexts();
         if (PasswordDlg->exec() != QDialog::Accepted) {
@@ -166,7 +169,8 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::buildActions() {
-    auto add = [this](const char* name, const char* key, QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+    auto add = [this](const char* name, const char* key,
+                      QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
         auto* a = new QAction(this);
         a->setObjectName(QString::fromLatin1(name));
         a->setProperty("captionKey", QString::fromLatin1(key));
@@ -373,10 +377,11 @@ void TMainForm::buildLeftColumn() {
     TreeViewTab->setIconSize(QSize(18, 18));
     TreeViewTab->setProperty("helpContext", 60);
     const QStyle::StandardPixmap icons[kSectionNodeCount] = {
-        QStyle::SP_DirHomeIcon,      QStyle::SP_DriveHDIcon,     QStyle::SP_DirLinkIcon,
-        QStyle::SP_FileDialogListView, QStyle::SP_ComputerIcon,  QStyle::SP_DialogYesButton,
-        QStyle::SP_MessageBoxWarning, QStyle::SP_FileDialogContentsView, QStyle::SP_DialogResetButton,
-        QStyle::SP_DialogHelpButton};
+        QStyle::SP_DirHomeIcon,       QStyle::SP_DriveHDIcon,
+        QStyle::SP_DirLinkIcon,       QStyle::SP_FileDialogListView,
+        QStyle::SP_ComputerIcon,      QStyle::SP_DialogYesButton,
+        QStyle::SP_MessageBoxWarning, QStyle::SP_FileDialogContentsView,
+        QStyle::SP_DialogResetButton, QStyle::SP_DialogHelpButton};
     for (int i = 0; i < kSectionNodeCount; ++i) {
         auto* item = new QTreeWidgetItem(TreeViewTab);
         item->setIcon(0, style()->standardIcon(icons[i]));

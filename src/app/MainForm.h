@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/LayoutStore.h"

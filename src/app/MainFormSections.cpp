@@ -204,9 +204,10 @@ void TMainForm::activateSheet(int page, bool on) {
     const SheetInfo& info = sheetTable()[sheetIndex(s->objectName().toLatin1().constData())];
     if (on) {
         try {
-            AccessCode = database_ && database_->isOpen()
-                             ? database_->sheetAccessCode(CurrentRole, info.tag)
-                             : QString::fromStdString(db::rights::accessCode(CurrentRole, info.tag, {}));
+            AccessCode =
+                database_ && database_->isOpen()
+                    ? database_->sheetAccessCode(CurrentRole, info.tag)
+                    : QString::fromStdString(db::rights::accessCode(CurrentRole, info.tag, {}));
         } catch (const std::exception&) {
             AccessCode.clear();  // rights that cannot be read give none
         }
@@ -229,7 +230,9 @@ void TMainForm::activateSheet(int page, bool on) {
 void TMainForm::setButtonsFor(int page) {
     const SheetInfo& info =
         sheetTable()[sheetIndex(FormPanel->widget(page)->objectName().toLatin1().constData())];
-    auto show = [this](const char* n, bool v) { buttons.at(QString::fromLatin1(n))->setVisible(v); };
+    auto show = [this](const char* n, bool v) {
+        buttons.at(QString::fromLatin1(n))->setVisible(v);
+    };
     for (const char* n : {"btnFirst", "btnPrior", "btnNext", "btnLast", "btnPrint"}) {
         show(n, info.navigation);
     }
@@ -295,7 +298,8 @@ void TMainForm::LayoutButtons() {
 void TMainForm::LayoutLeftColumn() {
     // Visible panels share the column's height equally; the handles follow the
     // visibility of the panel below them.
-    const QList<QWidget*> panels = {PanelComplectTree, PanelTreeViewTab, PanelGroupTree, PanelBrowser};
+    const QList<QWidget*> panels = {PanelComplectTree, PanelTreeViewTab, PanelGroupTree,
+                                    PanelBrowser};
     int n = 0;
     for (QWidget* p : panels) {
         n += p->isHidden() ? 0 : 1;

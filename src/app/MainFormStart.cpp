@@ -5,7 +5,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -15,12 +14,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <QToolBar>
 #include "app/AboutForm.h"
 #include "app/DatabaseCopy.h"
 #include "app/GridLayouts.h"
@@ -28,14 +29,13 @@
 #include "app/NotesPanel.h"
 #include "app/ProgramDatabase.h"
 #include "app/Sheets.h"
+#include "data/ZarnADODataSet.h"
 #include "db/Rights.h"
 #include "security/Login.h"
 #include "security/PasswordDlg.h"
-#include "data/ZarnADODataSet.h"
 #include "tree/ObjectTree.h"
 #include "tree/TmsDBTreeView.h"
 #include "tree/TreeMessages.h"
-#include <QToolBar>
 
 namespace app {
 
@@ -69,7 +69,8 @@ const std::vector<GridEntry>& gridEntries() {
         {"TabSheetIncoming", "PanelGridIncoming", "PanelGridIncoming.GridIncoming", false},
         {"TabSheetMaterial", "PanelGridMaterial", "PanelGridMaterial.GridMaterial", false},
         {"TabSheetDevType", "PanelGridDevType", "PanelGridDevType.GridDevType", false},
-        {"TabSheetPersonObject", "PanelGridPersonObject", "PanelGridPersonObject.GridPersonObject", false},
+        {"TabSheetPersonObject", "PanelGridPersonObject", "PanelGridPersonObject.GridPersonObject",
+         false},
         {"TabSheetPersonList", "PanelGridPersonList", "PanelGridPersonList.GridPersonList", false},
         {"TabSheetPivotMaterial", "", "GridPivotMaterial", false},
         {"TabSheetPivotWork", "", "GridPivotWork", false},
@@ -77,12 +78,14 @@ const std::vector<GridEntry>& gridEntries() {
         {"TabSheetTabel", "ScrollBoxTabelForm", "ScrollBoxTabelForm.GridTabelPivot", false},
         {"TabSheetBalance", "", "GridBalance", false},
         {"TabSheetDevice", "PanelGridDevice", "PanelGridDevice.GridDevice", false},
-        {"TabSheetDeviceObject", "PanelGridDeviceObject", "PanelGridDeviceObject.GridDeviceObject", false},
+        {"TabSheetDeviceObject", "PanelGridDeviceObject", "PanelGridDeviceObject.GridDeviceObject",
+         false},
         {"TabSheetDebt", "", "GridDebt", false},
         {"TabSheetExplication", "PanelGridExplic", "ScrollBoxExplicForm.GridExplicParam", false},
         {"TabSheetExplication", "PanelExplicGraph", "PanelGridExplic.GridExplic", false},
         {"TabSheetUser", "", "GridUser", false},
-        {"TabSheetGanttWork", "", "PanelGanttWork.PanelGridGanttWorkView.GridChartGanttWork", false},
+        {"TabSheetGanttWork", "", "PanelGanttWork.PanelGridGanttWorkView.GridChartGanttWork",
+         false},
         {"TabSheetGanttMaterial", "",
          "PanelGanttMaterial.PanelGridGanttMaterialView.GridChartGanttMaterial", false},
     };
@@ -116,7 +119,8 @@ void TMainForm::openObjectTree() {
     objectTree_ = std::make_unique<tree::ObjectTree>(*database_->runner(), *texts_, *treeMessages_,
                                                      *dsObjectTree_, *ComplectTree);
     objectTree_->hooks.currentRole = [this] { return CurrentRole; };
-    if (auto* bar = PanelComplectTree->findChild<QToolBar*>(QStringLiteral("ToolBarComplectTree"))) {
+    if (auto* bar =
+            PanelComplectTree->findChild<QToolBar*>(QStringLiteral("ToolBarComplectTree"))) {
         bar->clear();
         objectTree_->AddNode()->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
         objectTree_->DelNode()->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
@@ -161,88 +165,110 @@ void TMainForm::attachRights() {
 void TMainForm::buildStoredPaths() {
     LayoutStore& s = store_;
     // 1. the window
-    s.bind(QStringLiteral("<P>.Height"), [this] { return QString::number(normalGeometry().height()); },
-           [this](const QString& v) {
-               if (int h = v.toInt(); h > 200) resize(width(), h);
-           });
-    s.bind(QStringLiteral("<P>.Left"), [this] { return QString::number(normalGeometry().x()); },
-           [this](const QString& v) {
-               bool ok = false;
-               const int x = v.toInt(&ok);
-               if (ok) move(x, y());
-           });
-    s.bind(QStringLiteral("<P>.PixelsPerInch"), [this] { return QString::number(logicalDpiY()); },
-           [](const QString&) {});
-    s.bind(QStringLiteral("<P>.Top"), [this] { return QString::number(normalGeometry().y()); },
-           [this](const QString& v) {
-               bool ok = false;
-               const int y = v.toInt(&ok);
-               if (ok) move(x(), y);
-           });
-    s.bind(QStringLiteral("<P>.Width"), [this] { return QString::number(normalGeometry().width()); },
-           [this](const QString& v) {
-               if (int w = v.toInt(); w > 300) resize(w, height());
-           });
-    s.bind(QStringLiteral("<P>.Font"), [this] { return font().toString(); },
-           [this](const QString& v) {
-               QFont f;
-               if (f.fromString(v)) setFont(f);
-           });
-    s.bind(QStringLiteral("<P>.WindowState"),
-           [this] {
-               return isMaximized() ? QStringLiteral("wsMaximized")
-                                    : isMinimized() ? QStringLiteral("wsMinimized")
-                                                    : QStringLiteral("wsNormal");
-           },
-           [this](const QString& v) {
-               if (v == QLatin1String("wsMaximized")) {
-                   setWindowState(windowState() | Qt::WindowMaximized);
-               } else if (v == QLatin1String("wsNormal")) {
-                   setWindowState(windowState() & ~Qt::WindowMaximized);
-               }
-           });
+    s.bind(
+        QStringLiteral("<P>.Height"), [this] { return QString::number(normalGeometry().height()); },
+        [this](const QString& v) {
+            if (int h = v.toInt(); h > 200)
+                resize(width(), h);
+        });
+    s.bind(
+        QStringLiteral("<P>.Left"), [this] { return QString::number(normalGeometry().x()); },
+        [this](const QString& v) {
+            bool ok = false;
+            const int x = v.toInt(&ok);
+            if (ok)
+                move(x, y());
+        });
+    s.bind(
+        QStringLiteral("<P>.PixelsPerInch"), [this] { return QString::number(logicalDpiY()); },
+        [](const QString&) {});
+    s.bind(
+        QStringLiteral("<P>.Top"), [this] { return QString::number(normalGeometry().y()); },
+        [this](const QString& v) {
+            bool ok = false;
+            const int y = v.toInt(&ok);
+            if (ok)
+                move(x(), y);
+        });
+    s.bind(
+        QStringLiteral("<P>.Width"), [this] { return QString::number(normalGeometry().width()); },
+        [this](const QString& v) {
+            if (int w = v.toInt(); w > 300)
+                resize(w, height());
+        });
+    s.bind(
+        QStringLiteral("<P>.Font"), [this] { return font().toString(); },
+        [this](const QString& v) {
+            QFont f;
+            if (f.fromString(v))
+                setFont(f);
+        });
+    s.bind(
+        QStringLiteral("<P>.WindowState"),
+        [this] {
+            return isMaximized()   ? QStringLiteral("wsMaximized")
+                   : isMinimized() ? QStringLiteral("wsMinimized")
+                                   : QStringLiteral("wsNormal");
+        },
+        [this](const QString& v) {
+            if (v == QLatin1String("wsMaximized")) {
+                setWindowState(windowState() | Qt::WindowMaximized);
+            } else if (v == QLatin1String("wsNormal")) {
+                setWindowState(windowState() & ~Qt::WindowMaximized);
+            }
+        });
     // 2. rates and default currency
     auto bindLabel = [&s](const QString& path, QLabel* l) {
-        s.bind(path + QStringLiteral(".<P>.Caption"), [l] { return l->text(); },
-               [l](const QString& v) { l->setText(v); });
-        s.bind(path + QStringLiteral(".<P>.Tag"), [l] { return QString::number(l->property("tag").toInt()); },
-               [l](const QString& v) { l->setProperty("tag", v.toInt()); });
+        s.bind(
+            path + QStringLiteral(".<P>.Caption"), [l] { return l->text(); },
+            [l](const QString& v) { l->setText(v); });
+        s.bind(
+            path + QStringLiteral(".<P>.Tag"),
+            [l] { return QString::number(l->property("tag").toInt()); },
+            [l](const QString& v) { l->setProperty("tag", v.toInt()); });
     };
     bindLabel(QStringLiteral("labUSD"), labUSD);
     bindLabel(QStringLiteral("labEUR"), labEUR);
     // 3. the sync button
-    s.bind(QStringLiteral("ToolBar.btnSyncTables.<P>.Down"), [this] { return boolText(btnSyncTables->isChecked()); },
-           [this](const QString& v) { btnSyncTables->setChecked(textBool(v)); });
+    s.bind(
+        QStringLiteral("ToolBar.btnSyncTables.<P>.Down"),
+        [this] { return boolText(btnSyncTables->isChecked()); },
+        [this](const QString& v) { btnSyncTables->setChecked(textBool(v)); });
     // 4. the left column
-    s.bind(QStringLiteral("TreePanel.<P>.Width"), [this] { return QString::number(TreePanel->width()); },
-           [this](const QString& v) {
-               const int w = v.toInt();
-               auto* split = qobject_cast<QSplitter*>(TreePanel->parentWidget());
-               if (w > 100 && split) {
-                   QList<int> sizes = split->sizes();
-                   const int total = sizes.value(0) + sizes.value(1);
-                   split->setSizes({w, std::max(total - w, 200)});
-               }
-           });
+    s.bind(
+        QStringLiteral("TreePanel.<P>.Width"),
+        [this] { return QString::number(TreePanel->width()); },
+        [this](const QString& v) {
+            const int w = v.toInt();
+            auto* split = qobject_cast<QSplitter*>(TreePanel->parentWidget());
+            if (w > 100 && split) {
+                QList<int> sizes = split->sizes();
+                const int total = sizes.value(0) + sizes.value(1);
+                split->setSizes({w, std::max(total - w, 200)});
+            }
+        });
     auto bindHeight = [&s, this](const QString& path, QWidget* panel) {
-        s.bind(path, [panel] { return QString::number(panel->height()); },
-               [this, panel](const QString& v) {
-                   const int h = v.toInt();
-                   const int i = LeftSplitter->indexOf(panel);
-                   if (h > 0 && i >= 0) {
-                       QList<int> sizes = LeftSplitter->sizes();
-                       sizes[i] = h;
-                       LeftSplitter->setSizes(sizes);
-                   }
-               });
+        s.bind(
+            path, [panel] { return QString::number(panel->height()); },
+            [this, panel](const QString& v) {
+                const int h = v.toInt();
+                const int i = LeftSplitter->indexOf(panel);
+                if (h > 0 && i >= 0) {
+                    QList<int> sizes = LeftSplitter->sizes();
+                    sizes[i] = h;
+                    LeftSplitter->setSizes(sizes);
+                }
+            });
     };
     auto bindVisible = [&s](const QString& path, QWidget* panel) {
-        s.bind(path, [panel] { return boolText(!panel->isHidden()); },
-               [panel](const QString& v) { panel->setVisible(textBool(v)); });
+        s.bind(
+            path, [panel] { return boolText(!panel->isHidden()); },
+            [panel](const QString& v) { panel->setVisible(textBool(v)); });
     };
     auto bindSplitter = [&s](const QString& path, QWidget* panel) {
         // The handle shows exactly when the panel below it does.
-        s.bind(path, [panel] { return boolText(!panel->isHidden()); }, [](const QString&) {});
+        s.bind(
+            path, [panel] { return boolText(!panel->isHidden()); }, [](const QString&) {});
     };
     bindHeight(QStringLiteral("TreePanel.PanelComplectTree.<P>.Height"), PanelComplectTree);
     bindHeight(QStringLiteral("TreePanel.PanelTreeViewTab.<P>.Height"), PanelTreeViewTab);
@@ -256,18 +282,22 @@ void TMainForm::buildStoredPaths() {
     bindSplitter(QStringLiteral("TreePanel.Splitter4.<P>.Visible"), PanelBrowser);
     // 5. the right column
     s.addPath(QStringLiteral("PanelRightToolButtons.ButtonBox.OvcCalculator1.<P>.Visible"));
-    s.bind(QStringLiteral("PanelRightToolButtons.ButtonBox.Label1.<P>.Caption"), [this] { return Label1->text(); },
-           [this](const QString& v) { Label1->setText(v); });
+    s.bind(
+        QStringLiteral("PanelRightToolButtons.ButtonBox.Label1.<P>.Caption"),
+        [this] { return Label1->text(); }, [this](const QString& v) { Label1->setText(v); });
     // 6 to 9. the grids of the sheets, with the posting editor's switch after the work
     // grid, the backup names after the balance grid and the plan and parameter panels
     // between the explication and user grids. The sheets bind them when they are built.
     for (const GridEntry& g : gridEntries()) {
-        const QString sheetPath = QStringLiteral("FormPanel.") + QLatin1String(g.sheet) + QLatin1Char('.');
+        const QString sheetPath =
+            QStringLiteral("FormPanel.") + QLatin1String(g.sheet) + QLatin1Char('.');
         const QString grid = sheetPath + QLatin1String(g.grid);
         if (QLatin1String(g.sheet) == QLatin1String("TabSheetUser")) {
+            s.addPath(
+                QStringLiteral("FormPanel.TabSheetExplication.PanelExplicGraph.PanelImage."
+                               "PanelImageTop.cbShowImage.<P>.Checked"));
             s.addPath(QStringLiteral(
-                "FormPanel.TabSheetExplication.PanelExplicGraph.PanelImage.PanelImageTop.cbShowImage.<P>.Checked"));
-            s.addPath(QStringLiteral("FormPanel.TabSheetExplication.PanelExplicGraph.PanelImage.<P>.Width"));
+                "FormPanel.TabSheetExplication.PanelExplicGraph.PanelImage.<P>.Width"));
             s.addPath(QStringLiteral("FormPanel.TabSheetParameter.PanelGridParameter.<P>.Height"));
             s.addPath(QStringLiteral("FormPanel.TabSheetParameter.PanelGridDimention.<P>.Height"));
             s.addPath(QStringLiteral("FormPanel.TabSheetRoleOper.PanelGridRole.<P>.Height"));
@@ -285,30 +315,40 @@ void TMainForm::buildStoredPaths() {
             }
         }
         if (QLatin1String(g.sheet) == QLatin1String("TabSheetWork")) {
-            s.addPath(QStringLiteral("FormPanel.TabSheetWork.PanelPost.ScrollBoxPostForm.cbAutoSumma.<P>.State"));
+            s.addPath(QStringLiteral(
+                "FormPanel.TabSheetWork.PanelPost.ScrollBoxPostForm.cbAutoSumma.<P>.State"));
         }
         if (QLatin1String(g.sheet) == QLatin1String("TabSheetBalance")) {
-            s.bind(QStringLiteral("SaveDialogBackup.<P>.FileName"), [this] { return SaveDialogBackupFileName; },
-                   [this](const QString& v) { SaveDialogBackupFileName = v; });
-            s.bind(QStringLiteral("OpenDialogBackup.<P>.FileName"), [this] { return OpenDialogBackupFileName; },
-                   [this](const QString& v) { OpenDialogBackupFileName = v; });
+            s.bind(
+                QStringLiteral("SaveDialogBackup.<P>.FileName"),
+                [this] { return SaveDialogBackupFileName; },
+                [this](const QString& v) { SaveDialogBackupFileName = v; });
+            s.bind(
+                QStringLiteral("OpenDialogBackup.<P>.FileName"),
+                [this] { return OpenDialogBackupFileName; },
+                [this](const QString& v) { OpenDialogBackupFileName = v; });
         }
     }
     // 10. the common report's choices
     for (const char* p :
-         {"FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelAdditionalExpenses.GroupBoxAdditionalExpenses."
+         {"FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelAdditionalExpenses."
+          "GroupBoxAdditionalExpenses."
           "rgAdditionalExpenses.<P>.ItemIndex",
           "FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelEstimatedProfit.GroupBoxEstimatedProfit."
           "rgEstimatedProfit.<P>.ItemIndex",
-          "FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelIncidentalExpenses.GroupBoxIncidentalExpenses."
+          "FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelIncidentalExpenses."
+          "GroupBoxIncidentalExpenses."
           "rgIncidentalExpenses.<P>.ItemIndex",
-          "FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelIncidentalExpenses.GroupBoxIncidentalExpenses."
+          "FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelIncidentalExpenses."
+          "GroupBoxIncidentalExpenses."
           "rgGeneralDiscount.<P>.ItemIndex"}) {
         s.addPath(QString::fromLatin1(p));
     }
     // The name typed last in the login dialog.
-    s.bind(QStringLiteral("PanelMain.ScrollBox1.editName.<P>.Text"), [this] { return PasswordDlg->editName()->text(); },
-           [this](const QString& v) { PasswordDlg->editName()->setText(v); });
+    s.bind(
+        QStringLiteral("PanelMain.ScrollBox1.editName.<P>.Text"),
+        [this] { return PasswordDlg->editName()->text(); },
+        [this](const QString& v) { PasswordDlg->editName()->setText(v); });
 }
 
 void TMainForm::buildSkinsMenu() {
@@ -390,9 +430,8 @@ bool TMainForm::startUp() {
         return false;
     }
     try {
-        StoredVersion = database_->openAndUpgrade(ProgramVersion, [this](const QString& notice) {
-            messages_->info(notice);
-        });
+        StoredVersion = database_->openAndUpgrade(
+            ProgramVersion, [this](const QString& notice) { messages_->info(notice); });
     } catch (const std::exception& e) {
         messages_->error(QString::fromUtf8(e.what()));
         return false;
@@ -599,10 +638,11 @@ void TMainForm::btnSecurityApplyClick() {
 }
 
 void TMainForm::HelpAbout() {
-    AboutForm->setTexts(texts_->text(QStringLiteral("TNS_ABOUT_CAPTION")),
-                        texts_->text(QStringLiteral("TNS_VERSION")) + QLatin1Char(' ') + ProgramVersion,
-                        texts_->text(QStringLiteral("TNS_CORP")),
-                        texts_->text(QStringLiteral("TNS_USER")) + QStringLiteral(": ") + CurrentUserName);
+    AboutForm->setTexts(
+        texts_->text(QStringLiteral("TNS_ABOUT_CAPTION")),
+        texts_->text(QStringLiteral("TNS_VERSION")) + QLatin1Char(' ') + ProgramVersion,
+        texts_->text(QStringLiteral("TNS_CORP")),
+        texts_->text(QStringLiteral("TNS_USER")) + QStringLiteral(": ") + CurrentUserName);
     AboutForm->exec();
 }
 
@@ -618,9 +658,9 @@ void TMainForm::Backup() {
     const QString proposed = dialogFolder(SaveDialogBackupFileName);
     const QString chosen = askBackupFile
                                ? askBackupFile(proposed)
-                               : QFileDialog::getSaveFileName(this, texts_->text(QStringLiteral("TNS_BACKUP_DB")),
-                                                              proposed,
-                                                              QStringLiteral("Access database file .mdb (*.mdb)"));
+                               : QFileDialog::getSaveFileName(
+                                     this, texts_->text(QStringLiteral("TNS_BACKUP_DB")), proposed,
+                                     QStringLiteral("Access database file .mdb (*.mdb)"));
     if (chosen.isEmpty()) {
         return;
     }
@@ -639,9 +679,9 @@ void TMainForm::RestoreDB() {
     const QString proposed = dialogFolder(OpenDialogBackupFileName);
     const QString chosen = askRestoreFile
                                ? askRestoreFile(proposed)
-                               : QFileDialog::getOpenFileName(this, texts_->text(QStringLiteral("TNS_RESTORE_DB")),
-                                                              proposed,
-                                                              QStringLiteral("Access database file .mdb (*.mdb)"));
+                               : QFileDialog::getOpenFileName(
+                                     this, texts_->text(QStringLiteral("TNS_RESTORE_DB")), proposed,
+                                     QStringLiteral("Access database file .mdb (*.mdb)"));
     if (chosen.isEmpty()) {
         return;
     }
@@ -696,7 +736,8 @@ bool TMainForm::backupReminder() {
     }
     const QFileInfo fi(dialogFolder(SaveDialogBackupFileName));
     // A remembered copy that is gone counts as very old: the reminder is shown.
-    const qint64 age = fi.exists() ? fi.lastModified().daysTo(QDateTime::currentDateTime()) : days + 1;
+    const qint64 age =
+        fi.exists() ? fi.lastModified().daysTo(QDateTime::currentDateTime()) : days + 1;
     if (age <= days) {
         return false;
     }

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <functional>
-#include <functional>
 
 #include "security/AccessStore.h"
 

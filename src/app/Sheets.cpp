@@ -54,22 +54,26 @@ int sheetIndex(const char* name) {
 
 const std::array<const char*, kSectionNodeCount>& sectionNodeKeys() {
     static const std::array<const char*, kSectionNodeCount> k = {
-        "TNS_WORKS",  "TNS_MATERIALS", "TNS_PERSONAL", "TNS_EXPLICATION", "TNS_DEVICE",
-        "TNS_ACCOUNT", "TNS_DEFECTS",  "TNS_REPORTS",  "TNS_SECURITY",    "TNS_MENU_HELP"};
+        "TNS_WORKS",   "TNS_MATERIALS", "TNS_PERSONAL", "TNS_EXPLICATION", "TNS_DEVICE",
+        "TNS_ACCOUNT", "TNS_DEFECTS",   "TNS_REPORTS",  "TNS_SECURITY",    "TNS_MENU_HELP"};
     return k;
 }
 
 const std::vector<Section>& sections() {
     static const std::vector<Section> s = {
-        {"TNS_WORKS", 0,
+        {"TNS_WORKS",
+         0,
          {"TabSheetWork", "TabSheetPivotWork", "TabSheetPersonWork", "TabSheetGanttWork"}},
-        {"TNS_MATERIALS", 1,
+        {"TNS_MATERIALS",
+         1,
          {"TabSheetSupply", "TabSheetGanttMaterial", "TabSheetRasMat", "TabSheetPivotMaterial",
           "TabSheetMaterial", "TabSheetMaker", "TabSheetSupplyState"}},
-        {"TNS_PERSONAL", 2,
+        {"TNS_PERSONAL",
+         2,
          {"TabSheetPersonObject", "TabSheetPersonList", "TabSheetTabel", "TabSheetDebt",
           "TabSheetPersonStatus"}},
-        {"TNS_ACCOUNT", 5,
+        {"TNS_ACCOUNT",
+         5,
          {"TabSheetPay", "TabSheetIncoming", "TabSheetBalance", "TabSheetSpecPay"}},
         {"TNS_DEFECTS", 6, {"TabSheetDefect"}},
         {"TNS_ANALYZE", -1, {}},

@@ -18,13 +18,15 @@ int main(int argc, char* argv[]) {
     app::NumericLocaleGuard numeric;
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Marvolin: works, materials and money of building sites"));
+    parser.setApplicationDescription(
+        QStringLiteral("Marvolin: works, materials and money of building sites"));
     parser.addHelpOption();
     parser.addVersionOption();
-    QCommandLineOption dirOption(QStringLiteral("dir"),
-                                 QStringLiteral("Use the database, language, layout and notes files of <folder> "
-                                                "instead of the program's own folder."),
-                                 QStringLiteral("folder"));
+    QCommandLineOption dirOption(
+        QStringLiteral("dir"),
+        QStringLiteral("Use the database, language, layout and notes files of <folder> "
+                       "instead of the program's own folder."),
+        QStringLiteral("folder"));
     parser.addOption(dirOption);
     parser.process(application);
 
@@ -37,9 +39,10 @@ int main(int argc, char* argv[]) {
     language->load(files.languageFile());
     const QString languageName = language->languageName();
 
-    app::TMainForm form(files, std::move(language), [&files, &languageName](const app::Texts& texts) {
-        return std::make_unique<app::JetDatabase>(files.database(), texts, languageName);
-    });
+    app::TMainForm form(
+        files, std::move(language), [&files, &languageName](const app::Texts& texts) {
+            return std::make_unique<app::JetDatabase>(files.database(), texts, languageName);
+        });
     if (!form.startUp()) {
         return 1;  // the error box has been shown; nothing was created or changed
     }

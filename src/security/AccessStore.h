@@ -28,7 +28,6 @@ public:
     // Who the name and password belong to: the administrator (exact comparison),
     // else exactly one user with that login and password.
     virtual LoginMatch matchLogin(const QString& name, const QString& password) = 0;
-
 };
 
 }  // namespace security

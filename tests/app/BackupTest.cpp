@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QAction>
 #include "ProgramFolder.h"
 #include "app/JetDatabase.h"
 #include "jet/Connection.h"
 #include "tree/ObjectTree.h"
 #include "tree/TmsDBTreeView.h"
-#include <QAction>
 
 using app::BoxKind;
 

@@ -24,7 +24,8 @@ void makeDatabase(const QString& path, int rows) {
     sqlite3_exec(db, "create table t (id integer primary key, s text)", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
     for (int i = 0; i < rows; ++i) {
-        sqlite3_exec(db, "insert into t (s) values (hex(randomblob(200)))", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "insert into t (s) values (hex(randomblob(200)))", nullptr, nullptr,
+                     nullptr);
     }
     sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
     sqlite3_close(db);
@@ -77,7 +78,8 @@ TEST(DatabaseCopy, UnreadableSourcesWriteNothing) {
         const char* name;
         QString source;
     };
-    for (const Case& c : std::vector<Case>{{"missing", dir.filePath("gone.mdb")}, {"not a database", text}}) {
+    for (const Case& c :
+         std::vector<Case>{{"missing", dir.filePath("gone.mdb")}, {"not a database", text}}) {
         SCOPED_TRACE(c.name);
         QString error;
         EXPECT_EQ(app::copyDatabaseFile(c.source, dest, &error), CopyResult::SourceUnreadable);
@@ -103,8 +105,9 @@ TEST(DatabaseCopy, ADatabaseWithAWriteAheadLogIsCopiedWhole) {
     const QString src = dir.filePath("wal.mdb");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(src).constData(), &db), SQLITE_OK);
-    sqlite3_exec(db, "pragma journal_mode=wal; create table t (id integer primary key, s text);"
-                     "insert into t (s) values ('a'),('b'),('c');",
+    sqlite3_exec(db,
+                 "pragma journal_mode=wal; create table t (id integer primary key, s text);"
+                 "insert into t (s) values ('a'),('b'),('c');",
                  nullptr, nullptr, nullptr);
     // Keep the writer open: the rows are still in the log beside the file.
     QString error;

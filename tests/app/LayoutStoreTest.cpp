@@ -30,9 +30,12 @@ TEST(LayoutStore, WritesListedPathsInOrderAndReadsThemBack) {
     QString caption = "27.4";
     {
         LayoutStore s;
-        s.bind("TreePanel.<P>.Width", [&] { return width; }, [&](const QString& v) { width = v; });
-        s.bind("labUSD.<P>.Caption", [&] { return caption; }, [&](const QString& v) { caption = v; });
-        s.addPath("FormPanel.TabSheetWork.PanelGridWork.<P>.Height");  // not bound: no value, not written
+        s.bind(
+            "TreePanel.<P>.Width", [&] { return width; }, [&](const QString& v) { width = v; });
+        s.bind(
+            "labUSD.<P>.Caption", [&] { return caption; }, [&](const QString& v) { caption = v; });
+        s.addPath(
+            "FormPanel.TabSheetWork.PanelGridWork.<P>.Height");  // not bound: no value, not written
         width = "312";
         caption = "28.15";
         ASSERT_TRUE(s.save(file));
@@ -44,8 +47,10 @@ TEST(LayoutStore, WritesListedPathsInOrderAndReadsThemBack) {
     width = "0";
     caption = "";
     LayoutStore s2;
-    s2.bind("TreePanel.<P>.Width", [&] { return width; }, [&](const QString& v) { width = v; });
-    s2.bind("labUSD.<P>.Caption", [&] { return caption; }, [&](const QString& v) { caption = v; });
+    s2.bind(
+        "TreePanel.<P>.Width", [&] { return width; }, [&](const QString& v) { width = v; });
+    s2.bind(
+        "labUSD.<P>.Caption", [&] { return caption; }, [&](const QString& v) { caption = v; });
     ASSERT_TRUE(s2.load(file));
     EXPECT_EQ(width, "312");
     EXPECT_EQ(caption, "28.15");
@@ -61,7 +66,8 @@ TEST(LayoutStore, ValuesOfPathsNotBoundYetSurviveARewrite) {
     LayoutStore s;
     s.addPath("FormPanel.TabSheetPay.PanelGridPay.GridPay.<P>.FrozenCols");
     ASSERT_TRUE(s.load(file));
-    EXPECT_EQ(s.value("FormPanel.TabSheetPay.PanelGridPay.GridPay.<P>.FrozenCols").value_or(""), "2");
+    EXPECT_EQ(s.value("FormPanel.TabSheetPay.PanelGridPay.GridPay.<P>.FrozenCols").value_or(""),
+              "2");
     ASSERT_TRUE(s.save(file));
     EXPECT_NE(readAll(file).indexOf("GridPay.<P>.FrozenCols=2"), -1);
     // Not listed at all: not written again.
@@ -73,7 +79,8 @@ TEST(LayoutStore, TextsWithLineBreaksAndBackslashesRoundTrip) {
     const QString file = dir.filePath("x.ini");
     QString v = "C:\\backup\\copy.mdb\nsecond line\r";
     LayoutStore s;
-    s.bind("SaveDialogBackup.<P>.FileName", [&] { return v; }, [&](const QString& x) { v = x; });
+    s.bind(
+        "SaveDialogBackup.<P>.FileName", [&] { return v; }, [&](const QString& x) { v = x; });
     ASSERT_TRUE(s.save(file));
     const QString expected = v;
     v.clear();
@@ -104,7 +111,8 @@ TEST(LayoutStore, MissingOrDamagedFilesLeaveTheDefaults) {
         }
         QString width = "250";
         LayoutStore s;
-        s.bind("TreePanel.<P>.Width", [&] { return width; }, [&](const QString& v) { width = v; });
+        s.bind(
+            "TreePanel.<P>.Width", [&] { return width; }, [&](const QString& v) { width = v; });
         EXPECT_FALSE(s.load(file));
         EXPECT_EQ(width, "250");
     }
@@ -114,10 +122,12 @@ TEST(LayoutStore, OtherSectionsAndCommentsAreIgnored) {
     QTemporaryDir dir;
     const QString file = dir.filePath("x.ini");
     writeAll(file,
-             "; written by hand\n[Other]\nTreePanel.<P>.Width=999\n\n[MainForm]\r\nTreePanel.<P>.Width=321\r\n");
+             "; written by "
+             "hand\n[Other]\nTreePanel.<P>.Width=999\n\n[MainForm]\r\nTreePanel.<P>.Width=321\r\n");
     QString width = "250";
     LayoutStore s;
-    s.bind("TreePanel.<P>.Width", [&] { return width; }, [&](const QString& v) { width = v; });
+    s.bind(
+        "TreePanel.<P>.Width", [&] { return width; }, [&](const QString& v) { width = v; });
     ASSERT_TRUE(s.load(file));
     EXPECT_EQ(width, "321");
 }

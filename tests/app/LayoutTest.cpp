@@ -55,7 +55,8 @@ TEST(Layout, KeptAcrossARestart) {
 TEST(Layout, DamagedFileAndUnknownSkinFallBackToDefaults) {
     ProgramFolder folder;
     folder.write("Marvolin3.ini",
-                 "[MainForm]\nPanelRightToolButtons.ButtonBox.Label1.<P>.Caption=Vanished\nlabUSD.<P>.Caption=abc\n");
+                 "[MainForm]\nPanelRightToolButtons.ButtonBox.Label1.<P>.Caption=Vanished\nlabUSD.<"
+                 "P>.Caption=abc\n");
     BoxRecorder boxes;
     auto form = folder.makeForm();
     ASSERT_TRUE(form->startUp());

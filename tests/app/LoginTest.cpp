@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "ProgramFolder.h"
 #include "app/JetDatabase.h"
@@ -35,12 +35,15 @@ struct SecuredFolder {
         c.execute(QString("insert into Oper (IRole, CodeOper, CodeTarget) values (%1, \"R\", 10);")
                       .arg(role)
                       .toStdString());
-        c.execute(QString("insert into Users (FIO, IRole, Login) values (\"Иванов Иван\", %1, \"ivan\");")
-                      .arg(role)
-                      .toStdString());
-        db::security::setUserPassword(*db->runner(), c.scalar("select max(ID_User) from Users;").toInt(), "pw1");
+        c.execute(
+            QString("insert into Users (FIO, IRole, Login) values (\"Иванов Иван\", %1, \"ivan\");")
+                .arg(role)
+                .toStdString());
+        db::security::setUserPassword(*db->runner(),
+                                      c.scalar("select max(ID_User) from Users;").toInt(), "pw1");
         c.execute("insert into Users (FIO, Login) values (\"Петров Пётр\", \"petr\");");
-        db::security::setUserPassword(*db->runner(), c.scalar("select max(ID_User) from Users;").toInt(), "pw2");
+        db::security::setUserPassword(*db->runner(),
+                                      c.scalar("select max(ID_User) from Users;").toInt(), "pw2");
         EXPECT_TRUE(form->database()->storeAdministrator("Прораб", "kirpich"));
         form->close();
     }
@@ -84,7 +87,8 @@ TEST(Login, OutcomesAtTheFirstIdleMomentAfterThePaint) {
          "Марволин v4.43 (пользователь Администратор)", BoxKind::Plain},
         {"user", std::make_pair(QString("ivan"), QString("pw1")), true, -2,
          "Марволин v4.43 (пользователь Иванов Иван)", BoxKind::Plain},
-        {"user without role", std::make_pair(QString("petr"), QString("pw2")), false, 0, "", BoxKind::Error},
+        {"user without role", std::make_pair(QString("petr"), QString("pw2")), false, 0, "",
+         BoxKind::Error},
         {"wrong password", std::make_pair(QString("Прораб"), QString("kirpich2")), false, 0, "",
          BoxKind::Warning},
         {"cancel", std::nullopt, false, 0, "", BoxKind::Plain},
@@ -142,7 +146,8 @@ TEST(Login, SecurityApplyStoresAndRemovesTheAdministrator) {
     EXPECT_TRUE(form->database()->hasAdministrator());
     // The stored text is no readable password.
     auto* db = dynamic_cast<app::JetDatabase*>(form->database());
-    const std::string stored = db->connection()->scalar("select Info_Name from Info where ID_Info = 3;").toText();
+    const std::string stored =
+        db->connection()->scalar("select Info_Name from Info where ID_Info = 3;").toText();
     EXPECT_EQ(stored.find("kirpich"), std::string::npos);
 
     form->editSecurityPassword->clear();
@@ -161,7 +166,9 @@ TEST(Login, ASheetTheUserMayNotReadIsCurtained) {
     BoxRecorder boxes;
     auto form = secured.folder.makeForm();
     ASSERT_TRUE(form->startUp());
-    form->askCredentials = [] { return std::make_optional(std::make_pair(QString("ivan"), QString("pw1"))); };
+    form->askCredentials = [] {
+        return std::make_optional(std::make_pair(QString("ivan"), QString("pw1")));
+    };
     QSignalSpy done(form.get(), &app::TMainForm::loginFinished);
     form->show();
     ASSERT_TRUE(done.wait(5000));

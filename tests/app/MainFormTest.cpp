@@ -2,11 +2,11 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -37,7 +37,8 @@ struct Started {
     QStringList visibleTabs() const {
         QStringList v;
         for (int i = 0; i < form->FormPanel->count(); ++i) {
-            if (form->tabVisible(i)) v << form->FormPanel->widget(i)->objectName();
+            if (form->tabVisible(i))
+                v << form->FormPanel->widget(i)->objectName();
         }
         return v;
     }
@@ -50,16 +51,21 @@ TEST(MainForm, ThirtySheetsWithTagsHelpContextsAndCaptions) {
     QTabWidget* pages = s.form->FormPanel;
     ASSERT_EQ(pages->count(), 30);
     const std::vector<std::tuple<const char*, int, int>> expected = {
-        {"TabSheetWork", 10, 280},        {"TabSheetSupply", 20, 320},    {"TabSheetRasMat", 21, 320},
-        {"TabSheetDefect", 70, 480},      {"TabSheetPay", 60, 440},       {"TabSheetPivotMaterial", 25, 320},
-        {"TabSheetMaterial", 22, 320},    {"TabSheetPersonWork", 11, 280}, {"TabSheetPersonObject", 30, 390},
-        {"TabSheetMaker", 23, 320},       {"TabSheetSupplyState", 24, 320}, {"TabSheetCommonReport", 80, 490},
-        {"TabSheetTabel", 33, 390},       {"TabSheetPersonList", 31, 390}, {"TabSheetPersonStatus", 32, 390},
-        {"TabSheetSecurity", 90, 500},    {"TabSheetPivotWork", 12, 280}, {"TabSheetIncoming", 61, 390},
-        {"TabSheetBalance", 62, 390},     {"TabSheetDevice", 51, 0},      {"TabSheetDevType", 52, 0},
-        {"TabSheetDebt", 34, 0},          {"TabSheetExplication", 40, 0}, {"TabSheetParameter", 41, 0},
-        {"TabSheetUser", 91, 0},          {"TabSheetRoleOper", 92, 0},    {"TabSheetGanttWork", 13, 0},
-        {"TabSheetGanttMaterial", 26, 0}, {"TabSheetDeviceObject", 50, 0}, {"TabSheetSpecPay", 63, 0},
+        {"TabSheetWork", 10, 280},         {"TabSheetSupply", 20, 320},
+        {"TabSheetRasMat", 21, 320},       {"TabSheetDefect", 70, 480},
+        {"TabSheetPay", 60, 440},          {"TabSheetPivotMaterial", 25, 320},
+        {"TabSheetMaterial", 22, 320},     {"TabSheetPersonWork", 11, 280},
+        {"TabSheetPersonObject", 30, 390}, {"TabSheetMaker", 23, 320},
+        {"TabSheetSupplyState", 24, 320},  {"TabSheetCommonReport", 80, 490},
+        {"TabSheetTabel", 33, 390},        {"TabSheetPersonList", 31, 390},
+        {"TabSheetPersonStatus", 32, 390}, {"TabSheetSecurity", 90, 500},
+        {"TabSheetPivotWork", 12, 280},    {"TabSheetIncoming", 61, 390},
+        {"TabSheetBalance", 62, 390},      {"TabSheetDevice", 51, 0},
+        {"TabSheetDevType", 52, 0},        {"TabSheetDebt", 34, 0},
+        {"TabSheetExplication", 40, 0},    {"TabSheetParameter", 41, 0},
+        {"TabSheetUser", 91, 0},           {"TabSheetRoleOper", 92, 0},
+        {"TabSheetGanttWork", 13, 0},      {"TabSheetGanttMaterial", 26, 0},
+        {"TabSheetDeviceObject", 50, 0},   {"TabSheetSpecPay", 63, 0},
     };
     for (int i = 0; i < 30; ++i) {
         SCOPED_TRACE(std::get<0>(expected[i]));
@@ -72,21 +78,22 @@ TEST(MainForm, ThirtySheetsWithTagsHelpContextsAndCaptions) {
     EXPECT_EQ(pages->tabText(1), "Поставки");
     EXPECT_EQ(pages->tabText(2), "Расход");
     // The security sheet's boxes inherit its help context.
-    EXPECT_EQ(s.form->findChild<QWidget*>("ScrollBoxSecurity")->property("helpContext").toInt(), 500);
+    EXPECT_EQ(s.form->findChild<QWidget*>("ScrollBoxSecurity")->property("helpContext").toInt(),
+              500);
 }
 
 TEST(MainForm, SectionTreeShowsTheTabsOfTheChosenSection) {
     Started s;
     QTreeWidget* tree = s.form->TreeViewTab;
     ASSERT_EQ(tree->topLevelItemCount(), 10);
-    const QStringList nodes = {"Работы", "Материалы", "Персонал", "Экспликация", "Инструмент",
-                               "Финансы", "Дефекты",  "Отчёты",   "Доступ",      "Справка"};
+    const QStringList nodes = {"Работы",  "Материалы", "Персонал", "Экспликация", "Инструмент",
+                               "Финансы", "Дефекты",   "Отчёты",   "Доступ",      "Справка"};
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(tree->topLevelItem(i)->text(0), nodes[i]);
     }
     // At start: the works section, its first sheet shown.
-    EXPECT_EQ(s.visibleTabs(),
-              QStringList({"TabSheetWork", "TabSheetPersonWork", "TabSheetPivotWork", "TabSheetGanttWork"}));
+    EXPECT_EQ(s.visibleTabs(), QStringList({"TabSheetWork", "TabSheetPersonWork",
+                                            "TabSheetPivotWork", "TabSheetGanttWork"}));
     EXPECT_EQ(s.form->activePage(), s.form->pageIndexOf("TabSheetWork"));
 
     struct Case {
@@ -96,17 +103,22 @@ TEST(MainForm, SectionTreeShowsTheTabsOfTheChosenSection) {
     };
     const std::vector<Case> cases = {
         {"Материалы",
-         {"TabSheetSupply", "TabSheetRasMat", "TabSheetPivotMaterial", "TabSheetMaterial", "TabSheetMaker",
-          "TabSheetSupplyState", "TabSheetGanttMaterial"},
+         {"TabSheetSupply", "TabSheetRasMat", "TabSheetPivotMaterial", "TabSheetMaterial",
+          "TabSheetMaker", "TabSheetSupplyState", "TabSheetGanttMaterial"},
          "TabSheetSupply"},
         {"Персонал",
-         {"TabSheetPersonObject", "TabSheetTabel", "TabSheetPersonList", "TabSheetPersonStatus", "TabSheetDebt"},
+         {"TabSheetPersonObject", "TabSheetTabel", "TabSheetPersonList", "TabSheetPersonStatus",
+          "TabSheetDebt"},
          "TabSheetPersonObject"},
-        {"Финансы", {"TabSheetPay", "TabSheetIncoming", "TabSheetBalance", "TabSheetSpecPay"}, "TabSheetPay"},
+        {"Финансы",
+         {"TabSheetPay", "TabSheetIncoming", "TabSheetBalance", "TabSheetSpecPay"},
+         "TabSheetPay"},
         {"Дефекты", {"TabSheetDefect"}, "TabSheetDefect"},
         {"Отчёты", {"TabSheetCommonReport"}, "TabSheetCommonReport"},
         {"Доступ", {"TabSheetSecurity", "TabSheetUser", "TabSheetRoleOper"}, "TabSheetSecurity"},
-        {"Инструмент", {"TabSheetDevice", "TabSheetDevType", "TabSheetDeviceObject"}, "TabSheetDevice"},
+        {"Инструмент",
+         {"TabSheetDevice", "TabSheetDevType", "TabSheetDeviceObject"},
+         "TabSheetDevice"},
         {"Экспликация", {"TabSheetExplication", "TabSheetParameter"}, "TabSheetExplication"},
     };
     for (const Case& c : cases) {
@@ -141,12 +153,13 @@ TEST(MainForm, SheetsActivateAndDeactivateInOrderAndSetTheirButtons) {
     std::vector<std::string> log;  // outlives the window, whose close hides its sheet
     Started s;
     for (const char* n : {"TabSheetWork", "TabSheetPivotWork", "TabSheetSupply"}) {
-        s.form->setSheetActivator(n, [&log, n](bool on) { log.push_back(std::string(on ? "+" : "-") + n); });
+        s.form->setSheetActivator(
+            n, [&log, n](bool on) { log.push_back(std::string(on ? "+" : "-") + n); });
     }
     s.form->FormPanel->setCurrentIndex(s.form->pageIndexOf("TabSheetPivotWork"));
     s.form->ShowSection("Материалы");
-    EXPECT_EQ(log, (std::vector<std::string>{"-TabSheetWork", "+TabSheetPivotWork", "-TabSheetPivotWork",
-                                             "+TabSheetSupply"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"-TabSheetWork", "+TabSheetPivotWork",
+                                             "-TabSheetPivotWork", "+TabSheetSupply"}));
     auto hidden = [&](const char* b) { return s.form->buttons.at(b)->isHidden(); };
     EXPECT_FALSE(hidden("btnInsert"));
     EXPECT_FALSE(hidden("btnSame"));
@@ -171,8 +184,8 @@ TEST(MainForm, MenusCarryEveryItemAndUnbuiltOnesAreDisabled) {
     // properties, a separator and find.
     ASSERT_EQ(items.size(), 16);
     EXPECT_TRUE(items[4]->isSeparator());
-    const QStringList sections = {"Работы", "Материалы", "Персонал", "Экспликация",
-                                  "Инструмент", "Финансы", "Дефекты"};
+    const QStringList sections = {"Работы",     "Материалы", "Персонал", "Экспликация",
+                                  "Инструмент", "Финансы",   "Дефекты"};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(items[5 + i]->text(), sections[i]);
         EXPECT_TRUE(items[5 + i]->isCheckable());
@@ -182,19 +195,21 @@ TEST(MainForm, MenusCarryEveryItemAndUnbuiltOnesAreDisabled) {
     EXPECT_EQ(s.form->TreeViewTab->currentItem()->text(0), "Персонал");
     EXPECT_EQ(s.form->activePage(), s.form->pageIndexOf("TabSheetPersonObject"));
 
-    for (const char* name : {"Preview", "Find", "OpenPropForm", "ToggleCalc", "Course", "ConvertToUE",
-                             "ConvertToDoll", "ConvertToEuro", "OpenHelp"}) {
+    for (const char* name : {"Preview", "Find", "OpenPropForm", "ToggleCalc", "Course",
+                             "ConvertToUE", "ConvertToDoll", "ConvertToEuro", "OpenHelp"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(s.form->actions.at(name)->isEnabled());
     }
-    for (const char* name : {"Backup", "RestoreDB", "FileExit1", "ToggleTreeViewTab", "ToggleGroupBox",
-                             "ToggleBrowser", "FontEdit1", "HelpAbout1", "EditCopy1"}) {
+    for (const char* name :
+         {"Backup", "RestoreDB", "FileExit1", "ToggleTreeViewTab", "ToggleGroupBox",
+          "ToggleBrowser", "FontEdit1", "HelpAbout1", "EditCopy1"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(s.form->actions.at(name)->isEnabled());
     }
     // Skins: one radio item each, in reverse order of the list, "Office2003" current.
     QStringList skins;
-    for (QAction* a : s.form->SkinsMenu->actions()) skins << a->text();
+    for (QAction* a : s.form->SkinsMenu->actions())
+        skins << a->text();
     EXPECT_EQ(skins, QStringList({"Office2003", "Meadow", "Graphite"}));
     EXPECT_TRUE(s.form->findChild<QAction*>("Skin_Office2003")->isChecked());
 }

@@ -1,8 +1,8 @@
 #include "ProgramFolder.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "app/JetDatabase.h"
 #include "app/Texts.h"
@@ -40,7 +40,8 @@ QByteArray ProgramFolder::defaultLanguage() {
         "TNS_NO_ACCESS=Нет доступа\nTNS_TABNO=Щёлкните по закладке.\n"
         "TNS_DEL_ADMIN=Удалить администратора?\nTNS_CHANGE_ADMIN=Администратор сохранён.\n"
         "TNS_SUPPLY=Поставки\nTNS_RASMAT=Расход\n"
-        "TNS_VERSION=Версия\nTNS_CORP=Марволин\nTNS_USER=Пользователь\nTNS_ABOUT_CAPTION=О программе\n");
+        "TNS_VERSION=Версия\nTNS_CORP=Марволин\nTNS_USER=Пользователь\nTNS_ABOUT_CAPTION=О "
+        "программе\n");
 }
 
 void ProgramFolder::write(const QString& name, const QByteArray& content) const {

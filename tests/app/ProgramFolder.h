@@ -14,7 +14,8 @@
 class ProgramFolder {
 public:
     enum class Database { Supplied, None };
-    explicit ProgramFolder(Database db = Database::Supplied, const QByteArray& language = defaultLanguage());
+    explicit ProgramFolder(Database db = Database::Supplied,
+                           const QByteArray& language = defaultLanguage());
 
     static QByteArray defaultLanguage();
 

@@ -3,8 +3,8 @@
 #include <QDate>
 #include <QFile>
 #include <QLocale>
-#include <QToolButton>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include "ProgramFolder.h"
 #include "app/JetDatabase.h"
@@ -21,13 +21,16 @@ TEST(Startup, FreshSuppliedDatabaseIsUpgradedOnceWithItsNotice) {
         ASSERT_TRUE(form->startUp());
         ASSERT_EQ(boxes.count(BoxKind::Information), 1);
         // The notice names the empty old version and the program's.
-        EXPECT_EQ(boxes.sink.boxes[0].text, "База данных версии \"\" будет обновлена до версии \"4.43\".");
+        EXPECT_EQ(boxes.sink.boxes[0].text,
+                  "База данных версии \"\" будет обновлена до версии \"4.43\".");
         EXPECT_EQ(boxes.sink.boxes[0].title, "Сообщение");
         EXPECT_EQ(form->StoredVersion, "");
         EXPECT_EQ(form->windowTitle(), "Марволин v4.43");
         auto* db = dynamic_cast<app::JetDatabase*>(form->database());
         ASSERT_NE(db, nullptr);
-        EXPECT_EQ(db->connection()->scalar("select Info_Name from Info where ID_Info = 2;").toText(), "4.43");
+        EXPECT_EQ(
+            db->connection()->scalar("select Info_Name from Info where ID_Info = 2;").toText(),
+            "4.43");
         form->close();
     }
     {
@@ -97,7 +100,8 @@ TEST(Startup, NotesFromAWordProcessorAreLoadedAndTodayGoesOnItsOwnLine) {
     ProgramFolder folder;
     folder.write("notepad.rtf",
                  "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
-                 "\\viewkind4\\uc1\\pard\\f0\\fs20 \\b \\'cf\\'f0\\'ee\\'f0\\'e0\\'e1\\b0  \\u1048?\\u1074?\\u1072?\\u1085?"
+                 "\\viewkind4\\uc1\\pard\\f0\\fs20 \\b \\'cf\\'f0\\'ee\\'f0\\'e0\\'e1\\b0  "
+                 "\\u1048?\\u1074?\\u1072?\\u1085?"
                  "\\u1086?\\u1074? \\par 8-916-000-00-00}");
     BoxRecorder boxes;
     auto form = folder.makeForm();

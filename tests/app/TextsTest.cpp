@@ -34,8 +34,8 @@ TEST(Texts, LooksUpTheFirstSectionAndShowsMissingKeys) {
     };
     const std::vector<Case> cases = {
         {"TNS_MATERIALS", "Materials"},
-        {"TNS_WORKS", "TNS_WORKS"},  // only in a later section: the key shows
-        {" TNS_SORTING", "Sorting"},  // leading blank and other case still find it
+        {"TNS_WORKS", "TNS_WORKS"},          // only in a later section: the key shows
+        {" TNS_SORTING", "Sorting"},         // leading blank and other case still find it
         {" TNS_GROUPING", " TNS_GROUPING"},  // missing: the key with its blank
         {"TNS_MATERIALS_NOT SELECTED", "No material"},
     };
@@ -66,7 +66,8 @@ TEST(Texts, TheOneWriteGoesToTheFirstSectionAndIsReadAtTheNextStart) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Lang.ini");
     {
-        app::Texts t(languageFile(path, "[Russian]\nTNS_DOLL=Доллар\n[English]\nTNS_DOLL=Dollar\n"));
+        app::Texts t(
+            languageFile(path, "[Russian]\nTNS_DOLL=Доллар\n[English]\nTNS_DOLL=Dollar\n"));
         ASSERT_TRUE(t.write("TNS_DOLL", "USD"));
         EXPECT_EQ(t.text("TNS_DOLL"), "USD");
     }

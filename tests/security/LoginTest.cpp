@@ -44,14 +44,18 @@ struct LoginCase {
 
 TEST(Login, OutcomesOfTheDialog) {
     const std::vector<LoginCase> cases = {
-        {"administrator", Credentials{"Boss", "s3cret"}, LoginOutcome::Administrator, 1000, "", false},
-        {"administrator name is case-sensitive", Credentials{"boss", "s3cret"}, LoginOutcome::NoUser, -1, "", true},
-        {"administrator password is case-sensitive", Credentials{"Boss", "S3CRET"}, LoginOutcome::NoUser, -1, "",
+        {"administrator", Credentials{"Boss", "s3cret"}, LoginOutcome::Administrator, 1000, "",
+         false},
+        {"administrator name is case-sensitive", Credentials{"boss", "s3cret"},
+         LoginOutcome::NoUser, -1, "", true},
+        {"administrator password is case-sensitive", Credentials{"Boss", "S3CRET"},
+         LoginOutcome::NoUser, -1, "", true},
+        {"user of a role", Credentials{"ivan", "pw1"}, LoginOutcome::User, 7, "Иванов И. И.",
+         false},
+        {"user login ignores case like the database", Credentials{"IVAN", "PW1"},
+         LoginOutcome::User, 7, "Иванов И. И.", false},
+        {"user without role", Credentials{"petr", "pw2"}, LoginOutcome::NoRole, -1, "Петров П. П.",
          true},
-        {"user of a role", Credentials{"ivan", "pw1"}, LoginOutcome::User, 7, "Иванов И. И.", false},
-        {"user login ignores case like the database", Credentials{"IVAN", "PW1"}, LoginOutcome::User, 7,
-         "Иванов И. И.", false},
-        {"user without role", Credentials{"petr", "pw2"}, LoginOutcome::NoRole, -1, "Петров П. П.", true},
         {"wrong password", Credentials{"ivan", "nope"}, LoginOutcome::NoUser, -1, "", true},
         {"cancel", std::nullopt, LoginOutcome::Cancelled, -1, "", true},
         {"empty name", Credentials{"", "pw1"}, LoginOutcome::Cancelled, -1, "", true},
@@ -103,6 +107,7 @@ TEST(SecurityApply, StoresReplacesAndRemovesTheAdministrator) {
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(s.hasAdministrator());
     // What the store refuses is reported, not claimed as stored.
-    EXPECT_EQ(security::applyAdministrator(s, "Chief", "much-too-long-password", yes), ApplyOutcome::Failed);
+    EXPECT_EQ(security::applyAdministrator(s, "Chief", "much-too-long-password", yes),
+              ApplyOutcome::Failed);
     EXPECT_FALSE(s.hasAdministrator());
 }

@@ -12,8 +12,10 @@
 namespace {
 
 QString lookup(const QString& key) {
-    if (key == QLatin1String("TNS_LOGIN")) return QStringLiteral("Имя");
-    if (key == QLatin1String("TNS_BUTTON_OK")) return QStringLiteral("Войти");
+    if (key == QLatin1String("TNS_LOGIN"))
+        return QStringLiteral("Имя");
+    if (key == QLatin1String("TNS_BUTTON_OK"))
+        return QStringLiteral("Войти");
     return key;
 }
 
