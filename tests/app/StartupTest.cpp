@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDate>
 #include <QFile>
@@ -116,4 +117,32 @@ TEST(Startup, NotesFromAWordProcessorAreLoadedAndTodayGoesOnItsOwnLine) {
     EXPECT_EQ(lines.at(lines.size() - 2), "8-916-000-00-00");
     form->close();
     EXPECT_TRUE(boxes.sink.boxes.empty());
+}
+
+TEST(Startup, ADatabaseLockedByAnotherProgramEndsTheStartWithTheEngineMessage) {
+    ProgramFolder folder;
+    {
+        // Bring it to the program's version first, so that only the lock stands in the way.
+        BoxRecorder boxes;
+        auto form = folder.makeForm();
+        ASSERT_TRUE(form->startUp());
+        form->close();
+    }
+    const QByteArray before = folder.read("Marvolin3.mdb");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.files().database()).constData(), &other),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    BoxRecorder boxes;
+    {
+        auto form = folder.makeForm();
+        EXPECT_FALSE(form->startUp());
+    }
+    sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(boxes.sink.boxes.size(), 1u);
+    EXPECT_EQ(boxes.sink.boxes[0].kind, BoxKind::Error);
+    EXPECT_TRUE(boxes.sink.boxes[0].text.contains("locked"))
+        << boxes.sink.boxes[0].text.toStdString();
+    EXPECT_EQ(folder.read("Marvolin3.mdb"), before);
 }
