@@ -147,6 +147,22 @@ TEST(JetConnection, RolledBackSchemaChangesAreForgotten) {
     EXPECT_FALSE(c->tableExists("U"));
 }
 
+TEST(JetConnection, ExecuteFollowsAProcedureMadeAgain) {
+    auto c = Connection::open(":memory:", Connection::OpenMode::ReadWriteCreate);
+    c->execute("create table T ( X int )");
+    for (int i = 1; i <= 3; ++i)
+        c->execute("insert into T (X) values (" + std::to_string(i) + ")");
+    c->execute("Create procedure P as delete * from T where X = 1");
+    EXPECT_EQ(c->execute("Execute P"), 1);
+    c->execute("drop view P");
+    c->execute("Create procedure P as delete * from T where X > 1");
+    EXPECT_EQ(c->execute("Execute P"), 2);  // the same text runs the new procedure
+    // many distinct statements pass through the bounded cache and still translate right
+    for (int i = 0; i < 700; ++i)
+        EXPECT_EQ(c->scalar("select count(*) + " + std::to_string(i) + " from T").toInt(), i);
+    EXPECT_EQ(c->execute("Execute P"), 0);
+}
+
 TEST(JetConnection, TranslationIsCachedAndFollowsSchemaChanges) {
     TempDatabase db;
     auto c = db.open();
