@@ -194,6 +194,19 @@ void BM_ExecThroughLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_ExecThroughLayer)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// Opening a statement on a long view: cached translation plus SQLite's prepare.
+void BM_PrepareView(benchmark::State& state) {
+    Connection& c = schemaConnection();
+    static const char* const kViews[] = {"PivotView", "TabelReport", "WorkView"};
+    const std::string sql = std::string("select * from ") + kViews[state.range(0)] + " where 1=1";
+    state.SetLabel(kViews[state.range(0)]);
+    for (auto _ : state) {
+        jet::Statement st = c.prepare(sql);
+        benchmark::DoNotOptimize(st.columnCount());
+    }
+}
+BENCHMARK(BM_PrepareView)->DenseRange(0, 2);
+
 }  // namespace
 
 BENCHMARK_MAIN();
