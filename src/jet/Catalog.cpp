@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "jet/Lexer.h"
 #include "jet/Types.h"
 
@@ -146,6 +148,87 @@ void Catalog::loadColumns(Entry& e) {
         }
         e.columnsKnown = true;
     }
+}
+
+namespace {
+
+std::string quoted(std::string_view name) {
+    std::string r = "\"";
+    for (char c : name) {
+        if (c == '"')
+            r += '"';
+        r += c;
+    }
+    return r + "\"";
+}
+
+}  // namespace
+
+Catalog::TableShape Catalog::tableShape(std::string_view table) {
+    TableShape shape;
+    std::string name = canonicalName(table);
+    bool autoincrement = false;
+    {
+        Stmt q(db_, "select sql from sqlite_master where type = 'table' and name = ?1");
+        if (q.ok()) {
+            sqlite3_bind_text(q.s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(q.s) == SQLITE_ROW)
+                autoincrement = sql::lower(text(q.s, 0)).find("autoincrement") != std::string::npos;
+        }
+    }
+    std::vector<std::pair<int, std::string>> keys;
+    {
+        Stmt q(db_, ("pragma table_info(" + quoted(name) + ")").c_str());
+        if (!q.ok())
+            return shape;
+        while (sqlite3_step(q.s) == SQLITE_ROW) {
+            std::string col = text(q.s, 1);
+            std::string def = quoted(col);
+            std::string type = text(q.s, 2);
+            if (!type.empty())
+                def += " " + type;
+            if (sqlite3_column_int(q.s, 3))
+                def += " NOT NULL";
+            if (sqlite3_column_type(q.s, 4) != SQLITE_NULL)
+                def += " DEFAULT " + text(q.s, 4);
+            if (int pk = sqlite3_column_int(q.s, 5))
+                keys.emplace_back(pk, col);
+            shape.columns.emplace_back(col, def);
+        }
+    }
+    if (keys.size() == 1) {
+        for (auto& [col, def] : shape.columns)
+            if (col == keys[0].second) {
+                def += " PRIMARY KEY";
+                if (autoincrement && sql::lower(def).find(" integer") != std::string::npos)
+                    def += " AUTOINCREMENT";
+            }
+    } else if (keys.size() > 1) {
+        std::sort(keys.begin(), keys.end());
+        std::string c = "PRIMARY KEY (";
+        for (size_t i = 0; i < keys.size(); ++i)
+            c += (i ? ", " : "") + quoted(keys[i].second);
+        shape.constraints.push_back(c + ")");
+    }
+    std::vector<std::string> uniques;
+    {
+        Stmt q(db_, ("pragma index_list(" + quoted(name) + ")").c_str());
+        while (q.ok() && sqlite3_step(q.s) == SQLITE_ROW)
+            if (text(q.s, 3) == "u")
+                uniques.push_back(text(q.s, 1));
+    }
+    for (const auto& ix : uniques) {
+        Stmt q(db_, ("pragma index_info(" + quoted(ix) + ")").c_str());
+        std::string c = "UNIQUE (";
+        bool first = true;
+        while (q.ok() && sqlite3_step(q.s) == SQLITE_ROW) {
+            c += (first ? "" : ", ") + quoted(text(q.s, 2));
+            first = false;
+        }
+        if (!first)
+            shape.constraints.push_back(c + ")");
+    }
+    return shape;
 }
 
 const std::vector<Column>* Catalog::columns(std::string_view name) {

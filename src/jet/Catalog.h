@@ -33,6 +33,15 @@ public:
     // Columns of a table or view; nullptr when the name is unknown or its columns cannot be
     // worked out.
     const std::vector<Column>* columns(std::string_view name);
+
+    // How a table declares itself, read from SQLite, to build it again with one column
+    // changed: each column's definition (declared type, not null, default, key) by name,
+    // then the table's key and unique constraints.
+    struct TableShape {
+        std::vector<std::pair<std::string, std::string>> columns;  // name, definition
+        std::vector<std::string> constraints;  // "PRIMARY KEY (...)", "UNIQUE (...)"
+    };
+    TableShape tableShape(std::string_view table);
     // The Jet text of a view or procedure kept in the catalogue.
     std::optional<std::string> jetText(std::string_view name);
     std::string canonicalName(std::string_view name);  // as stored, or the argument

@@ -1738,61 +1738,30 @@ void StatementTranslator::alterTable(const Statement& s) {
             if (!old)
                 fail(Error::Kind::Engine, "No such column: " + d.name, d.pos);
             const std::string tmp = "_jet_rebuild_" + table;
+            const Catalog::TableShape shape = cat_.tableShape(table);
             std::string create = "CREATE TABLE " + quoteName(tmp) + " (";
             std::string list;
             bool autoPk = false;
-            for (size_t i = 0; i < cols.size(); ++i) {
-                const Column& c = cols[i];
+            for (size_t i = 0; i < shape.columns.size(); ++i) {
+                const auto& [name, def] = shape.columns[i];
                 if (i) {
                     create += ", ";
                     list += ", ";
                 }
-                list += quoteName(c.name);
-                if (iequals(c.name, d.name)) {
+                list += quoteName(name);
+                if (iequals(name, d.name)) {
                     Column nc;
                     create += columnSql(d, nc, autoPk);
-                    continue;
+                    // the column keeps its key, if it was the key
+                    if (def.find(" PRIMARY KEY") != std::string::npos &&
+                        nc.type != ColumnType::Counter)
+                        create += " PRIMARY KEY";
+                } else {
+                    create += def;
                 }
-                create += quoteName(c.name) + " ";
-                switch (c.type) {
-                    case ColumnType::Counter:
-                        create += "INTEGER PRIMARY KEY AUTOINCREMENT";
-                        autoPk = true;
-                        break;
-                    case ColumnType::Integer:
-                        create += "INT";
-                        break;
-                    case ColumnType::SmallInt:
-                        create += "SMALLINT";
-                        break;
-                    case ColumnType::Text:
-                        create += "VARCHAR(" + std::to_string(c.size) + ")";
-                        break;
-                    case ColumnType::Memo:
-                        create += "LONGTEXT";
-                        break;
-                    case ColumnType::Decimal:
-                        create += "DECIMAL(" + std::to_string(c.precision) + "," +
-                                  std::to_string(c.scale) + ")";
-                        break;
-                    case ColumnType::Double:
-                        create += "DOUBLE";
-                        break;
-                    case ColumnType::Bool:
-                        create += "BIT DEFAULT 0";
-                        break;
-                    case ColumnType::DateTime:
-                        create += "DATETIME";
-                        break;
-                    case ColumnType::Blob:
-                        create += "BLOB";
-                        break;
-                    case ColumnType::Unknown:
-                        break;
-                }
-                if (c.primaryKey && c.type != ColumnType::Counter)
-                    create += " PRIMARY KEY";
             }
+            for (const auto& c : shape.constraints)
+                create += ", " + c;
             create += ")";
             t_.sql.push_back("PRAGMA legacy_alter_table = ON");
             t_.sql.push_back(create);

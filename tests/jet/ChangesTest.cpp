@@ -234,8 +234,25 @@ TEST(JetSchemaChanges, AlterTableAddsSeveralColumnsAndChangesATypeKeepingRows) {
     c->execute("insert into Tabel (IPerson) values (3)");
     EXPECT_EQ(c->lastInsertId(), 3);  // the counter goes on after the rebuild
     EXPECT_THROW(c->execute("alter table Tabel add column Plan int"), Error);
+    // a rebuild keeps what the other columns declare: not null, defaults, unique
+    c->execute(
+        "create table K ( ID counter, Code text(5) not null unique, Qty int default 3, Note "
+        "text(10) )");
+    c->execute("insert into K (Code) values (\"a\")");
+    c->execute("alter table K alter column Note text(40)");
+    EXPECT_EQ(render(c->query("select ID, Code, Qty, Note from K")), "1|a|3|~");
+    c->execute("insert into K (Code, Note) values (\"b\", \"" + std::string(30, 'x') + "\")");
+    EXPECT_EQ(c->scalar("select Qty from K where Code = \"b\"").toInt(), 3);
+    try {
+        c->execute("insert into K (Code) values (\"a\")");
+        ADD_FAILURE() << "the unique constraint was lost";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), Error::Kind::Constraint);
+    }
+    EXPECT_THROW(c->execute("insert into K (Note) values (\"n\")"), Error);  // Code stays not null
+    EXPECT_EQ(c->tableColumns("K")[3].size, 40);
     EXPECT_THROW(c->execute("alter table Tabel alter column Missing text(5)"), Error);
-    EXPECT_EQ(c->tableNames(), std::vector<std::string>{"Tabel"});
+    EXPECT_EQ(c->tableNames(), (std::vector<std::string>{"K", "Tabel"}));
 }
 
 TEST(JetSchemaChanges, ViewsKeepTheirJetTextAndDropViewAlsoDropsProcedures) {
