@@ -460,9 +460,8 @@ std::unique_ptr<Connection> Connection::open(const std::string& path, OpenMode m
     rc = sqlite3_exec(im.db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = sqlite3_errmsg(im.db);
-        throw Error((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED ? Error::Kind::Busy
-                                                                               : Error::Kind::Open,
-                    "Cannot open database " + path + ": " + msg);
+        // a file that is locked or is no database: both fail the open
+        throw Error(Error::Kind::Open, "Cannot open database " + path + ": " + msg);
     }
     Impl* raw = &im;
     im.catalog = std::make_unique<Catalog>(
