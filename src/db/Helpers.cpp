@@ -53,6 +53,12 @@ void deleteObjectRecords(SqlRunner& runner, std::int64_t objectId) {
     static const char* const tables[] = {"Explication", "Defects", "DeviceObject", "Pays",
                                          "Persons",     "RasMat",  "[Supply]",     "Works"};
     const std::string id = std::to_string(objectId);
+    // The assignments of the object's works go with them: their postings keep
+    // them alive for the clean-up procedures, which would otherwise leave them.
+    runner.exec(
+        "delete * from PersonWork where IWork in (select ID_Work from Works where IObject = " + id +
+            ");",
+        true);
     for (const char* table : tables) {
         runner.exec(std::string("delete * from ") + table + " where IObject = " + id + ";", true);
     }

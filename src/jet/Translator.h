@@ -20,7 +20,6 @@ struct Translation {
     std::vector<Column> columns;          // result columns as far as they are known
     bool columnsKnown = false;
     bool changesSchema = false;
-    int countIndex = 0;  // which of sql gives the rows affected
 };
 
 // Turns Jet SQL into SQLite SQL through the syntax tree. Needs the catalogue for column

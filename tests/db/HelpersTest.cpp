@@ -111,6 +111,30 @@ TEST_F(DbHelpers, DeletingAnObjectsRecordsRemovesTheirPostingsOnly) {
         std::vector<std::string>{"Kept"});
 }
 
+TEST_F(DbHelpers, DeletingAnObjectsRecordsRemovesTheAssignmentsOfItsWorks) {
+    auto work = testdb::addPost(*c, {"Work", 1, "m", 1, 1});
+    auto otherWork = testdb::addPost(*c, {"Other", 1, "m", 1, 1});
+    auto given = testdb::addPost(*c, {"Given", 1, "m", 1, 1});
+    auto otherGiven = testdb::addPost(*c, {"Other given", 1, "m", 1, 1});
+    auto mine =
+        testdb::insert(*c, "Works", "ID_Work",
+                       {{"IObject", jet::Value::integer(2)}, {"IPost", jet::Value::integer(work)}});
+    auto theirs = testdb::insert(
+        *c, "Works", "ID_Work",
+        {{"IObject", jet::Value::integer(3)}, {"IPost", jet::Value::integer(otherWork)}});
+    c->execute("insert into PersonWork (IWork, IPost) values (" + std::to_string(mine) + ", " +
+               std::to_string(given) + ");");
+    c->execute("insert into PersonWork (IWork, IPost) values (" + std::to_string(theirs) + ", " +
+               std::to_string(otherGiven) + ");");
+    db::SqlRunner runner(*c);
+    db::deleteObjectRecords(runner, 2);
+    EXPECT_EQ(testdb::rows(*c, "select IWork from PersonWork"),
+              std::vector<std::string>{std::to_string(theirs)});
+    EXPECT_EQ(testdb::rows(*c, "select Name_Post from Posts where ID_Post in (" +
+                                   std::to_string(given) + ", " + std::to_string(otherGiven) + ")"),
+              std::vector<std::string>{"Other given"});
+}
+
 TEST_F(DbHelpers, CheckedStatementsAskTheRightsHandler) {
     db::SqlRunner runner(*c);
     std::string asked;
