@@ -8,7 +8,7 @@ namespace db {
 namespace {
 
 // Unicode code points of the bytes 0x80..0xFF.
-constexpr std::array<std::uint16_t, 128> kHigh = {
+constexpr std::array<char16_t, 128> kHigh = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039,
     0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408,
@@ -24,12 +24,14 @@ constexpr std::array<std::uint16_t, 128> kHigh = {
 
 }  // namespace
 
+const char16_t* cp1251HighHalf() { return kHigh.data(); }
+
 QString decodeCp1251(const QByteArray& bytes) {
     QString out;
     out.reserve(bytes.size());
     for (char c : bytes) {
         auto b = static_cast<unsigned char>(c);
-        out.append(b < 0x80 ? QChar(b) : QChar(char16_t(kHigh[b - 0x80])));
+        out.append(b < 0x80 ? QChar(b) : QChar(kHigh[b - 0x80]));
     }
     return out;
 }

@@ -11,5 +11,7 @@ namespace db {
 QString decodeCp1251(const QByteArray& bytes);
 // Characters the code page lacks become "?".
 QByteArray encodeCp1251(const QString& text);
+// The 128 code points of the bytes 0x80..0xFF, for readers that decode byte by byte.
+const char16_t* cp1251HighHalf();
 
 }  // namespace db
