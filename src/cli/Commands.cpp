@@ -8,6 +8,7 @@ int runSql(const std::vector<std::string>& args, Io& io);
 int runExec(const std::vector<std::string>& args, Io& io);
 int runCreate(const std::vector<std::string>& args, Io& io);
 int runUpgrade(const std::vector<std::string>& args, Io& io);
+int runTranslate(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -17,6 +18,8 @@ const std::vector<Command>& commands() {
         {"create", "DB", "make the supplied database at DB (refused when DB exists)", runCreate},
         {"upgrade", "DB [--lang FILE] [--version TEXT]",
          "run the start-up version check and schema upgrade on DB", runUpgrade},
+        {"translate", "DB STATEMENT", "print the SQLite text a statement runs as, without running it",
+         runTranslate},
     };
     return list;
 }

@@ -205,3 +205,29 @@ TEST_F(Cli, UpgradeOfALockedFileFailsWithTheEnginesMessage) {
 }
 
 }  // namespace
+
+TEST_F(Cli, TranslatePrintsTheSqliteTextWithoutRunningIt) {
+    const QString db = file("tr.mdb");
+    ASSERT_EQ(cli({"sql", db, "create table T ( ID counter PRIMARY KEY, N text(20) null );"}).status,
+              0);
+    cli({"sql", db, "insert into T (N) values (\"abc\");"});
+    cli({"sql", db, "insert into T (N) values (\"xyz\");"});
+    const QByteArray before = fileBytes(db);
+
+    CliRun r = cli({"translate", db, "select top 1 N from T where N like \"a*\""});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(r.out.empty());
+    // The printed text is SQLite's own: the library alone runs it to Jet's answer.
+    std::string text = r.out.substr(0, r.out.find_last_not_of('\n') + 1);
+    EXPECT_EQ(sqliteAnswer(db, text.c_str()), "abc") << text;
+    // An insert is translated, not run.
+    EXPECT_EQ(cli({"translate", db, "insert into T (N) values (\"new\")"}).status, 0);
+    EXPECT_EQ(fileBytes(db), before);
+
+    // Errors: a statement that does not parse, and a missing file that is not created.
+    CliRun bad = cli({"translate", db, "select from where"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_FALSE(bad.err.empty());
+    EXPECT_EQ(cli({"translate", file("none.mdb"), "select 1"}).status, 1);
+    EXPECT_FALSE(QFile::exists(file("none.mdb")));
+}
