@@ -18,8 +18,8 @@ const std::vector<Command>& commands() {
         {"create", "DB", "make the supplied database at DB (refused when DB exists)", runCreate},
         {"upgrade", "DB [--lang FILE] [--version TEXT]",
          "run the start-up version check and schema upgrade on DB", runUpgrade},
-        {"translate", "DB STATEMENT", "print the SQLite text a statement runs as, without running it",
-         runTranslate},
+        {"translate", "DB STATEMENT",
+         "print the SQLite text a statement runs as, without running it", runTranslate},
     };
     return list;
 }
