@@ -24,7 +24,9 @@ constexpr std::array<char16_t, 128> kHigh = {
 
 }  // namespace
 
-const char16_t* cp1251HighHalf() { return kHigh.data(); }
+const char16_t* cp1251HighHalf() {
+    return kHigh.data();
+}
 
 QString decodeCp1251(const QByteArray& bytes) {
     QString out;

@@ -29,8 +29,9 @@ public:
     Statement& operator=(Statement&&) noexcept;
     ~Statement();
 
-    const std::vector<std::string>& parameterNames() const;  // without the colon, in order of first use
-    void bind(std::string_view name, const Value& value);     // unknown names are ignored
+    const std::vector<std::string>& parameterNames()
+        const;  // without the colon, in order of first use
+    void bind(std::string_view name, const Value& value);  // unknown names are ignored
     void bind(const Params& params);
     void clearBindings();
 
@@ -66,7 +67,8 @@ public:
 
     // Throws jet::Error (Kind::Open) with a clear message when the file is
     // missing (and not created), locked or not a database.
-    static std::unique_ptr<Connection> open(const std::string& path, OpenMode mode = OpenMode::ReadWrite);
+    static std::unique_ptr<Connection> open(const std::string& path,
+                                            OpenMode mode = OpenMode::ReadWrite);
     ~Connection();
 
     const std::string& path() const;

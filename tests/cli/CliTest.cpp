@@ -208,8 +208,8 @@ TEST_F(Cli, UpgradeOfALockedFileFailsWithTheEnginesMessage) {
 
 TEST_F(Cli, TranslatePrintsTheSqliteTextWithoutRunningIt) {
     const QString db = file("tr.mdb");
-    ASSERT_EQ(cli({"sql", db, "create table T ( ID counter PRIMARY KEY, N text(20) null );"}).status,
-              0);
+    ASSERT_EQ(
+        cli({"sql", db, "create table T ( ID counter PRIMARY KEY, N text(20) null );"}).status, 0);
     cli({"sql", db, "insert into T (N) values (\"abc\");"});
     cli({"sql", db, "insert into T (N) values (\"xyz\");"});
     const QByteArray before = fileBytes(db);

@@ -6,7 +6,8 @@ namespace {
 
 void setDefault(const char* name, const char* value) {
 #ifdef _WIN32
-    if (!std::getenv(name)) _putenv_s(name, value);
+    if (!std::getenv(name))
+        _putenv_s(name, value);
 #else
     setenv(name, value, 0);
 #endif

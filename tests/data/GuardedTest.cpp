@@ -70,9 +70,7 @@ TEST(Guarded, InsertEditDeleteRefusedSilently) {
         ds.setRecNo(2);
         bool before = false;
         ds.events.beforeInsert = ds.events.beforeEdit =
-            ds.events.beforeDelete = [&](data::Dataset&) {
-                before = true;
-            };
+            ds.events.beforeDelete = [&](data::Dataset&) { before = true; };
         EXPECT_FALSE((ds.*c.operation)()) << c.letter;
         // The rights are asked first: a refused operation never reaches the
         // sheet's own before-step (which may already delete a posting).
