@@ -327,18 +327,73 @@ void Dataset::setMaster(Dataset* master) {
     for (Dataset* m = master; m; m = m->master_)
         if (m == this)
             throw Error("a dataset cannot be its own master");
+    const bool linked = !links_.empty() || linkNoRow_;
     if (master_)
         master_->removeDetail(this);
     master_ = master;
     if (master_) {
         master_->addDetail(this);
         if (state_ == State::Browse)
-            requery();
+            masterChanged();
+    } else if (linked && state_ == State::Browse) {
+        // Unlinked on the client: every row read shows again.
+        updateMasterLink();
+        reorder();
     }
 }
 
 void Dataset::setMasterFields(std::string fields) {
     masterFields_ = std::move(fields);
+    if (master_ && state_ == State::Browse)
+        masterChanged();
+}
+
+void Dataset::setDetailFields(std::string fields) {
+    detailFields_ = std::move(fields);
+    if (master_ && state_ == State::Browse)
+        masterChanged();
+}
+
+bool Dataset::linkedOnClientOnly() const {
+    if (!master_ || masterFields_.empty() || !parameterNamesOf(commandText_).empty())
+        return false;
+    return !splitNames(masterFields_, ';').empty();
+}
+
+void Dataset::updateMasterLink() {
+    links_.clear();
+    linkNoRow_ = false;
+    if (!master_ || masterFields_.empty())
+        return;
+    const std::vector<std::string> params = parameterNamesOf(commandText_);
+    const std::vector<std::string> masterNames = splitNames(masterFields_, ';');
+    const std::vector<std::string> detailNames = splitNames(detailFields_, ';');
+    for (std::size_t i = 0; i < masterNames.size(); ++i) {
+        const std::string& name = masterNames[i];
+        if (std::any_of(params.begin(), params.end(),
+                        [&](const std::string& p) { return iequals(p, name); }))
+            continue;  // fed to the statement
+        const std::string& own = i < detailNames.size() ? detailNames[i] : name;
+        const int column = fieldIndex(own);
+        if (column < 0)
+            throw Error("master link: no field " + own + " in the detail");
+        const int masterColumn = master_->fieldIndex(name);
+        jet::Value value;
+        if (masterColumn >= 0 && master_->isActive() && master_->currentRow() >= 0)
+            value = master_->valueAt(master_->currentRow(), masterColumn);
+        if (value.isNull())
+            linkNoRow_ = true;  // no master row (or a row without a key): nothing matches
+        links_.emplace_back(column, std::move(value));
+    }
+}
+
+bool Dataset::passesMasterLink(int rowId) const {
+    if (linkNoRow_)
+        return false;
+    for (const auto& [column, value] : links_)
+        if (!cellEquals(store_->cell(rowId, column), value, false, false))
+            return false;
+    return true;
 }
 
 void Dataset::addDetail(Dataset* detail) {
@@ -364,7 +419,18 @@ void Dataset::notifyDetails() {
 void Dataset::masterChanged() {
     if (!isActive())
         return;
-    requery();
+    checkBrowseMode();
+    if (linkedOnClientOnly()) {
+        updateMasterLink();
+        applyOrder(-1);
+        bof_ = true;
+        eof_ = order_.empty();
+        emitReset();
+        emitCurrent();
+        notifyDetails();
+        return;
+    }
+    reread(false);
 }
 
 // --- Open / close ----------------------------------------------------------------
@@ -426,11 +492,15 @@ void Dataset::loadRows() {
                     d.autoIncrement = d.autoIncrement || c.autoIncrement;
                 }
     }
-    auto rows = std::make_shared<RowStore>(n);
-    std::vector<jet::Value> row(static_cast<std::size_t>(n));
+    appendLookupDefs(defs);
+    const std::vector<LookupPlan> lookups = planLookups(defs);
+    auto rows = std::make_shared<RowStore>(static_cast<int>(defs.size()));
+    std::vector<jet::Value> row(defs.size());
     while (st.next()) {
         for (int i = 0; i < n; ++i)
             row[static_cast<std::size_t>(i)] = st.value(i);
+        if (!lookups.empty())
+            fillLookups(lookups, row.data());
         rows->append(row.data());
     }
     setFieldDefs(std::move(defs));
@@ -455,6 +525,7 @@ void Dataset::readRows(bool fireEvents) {
     loadRows();
     try {
         rebuildFilter();
+        updateMasterLink();
     } catch (...) {
         if (!keepsRowsWhenClosed())
             store_.reset();
@@ -528,15 +599,22 @@ void Dataset::requery() {
     if (!isActive())
         return;
     checkBrowseMode();
-    const Bookmark mark = bookmark();
-    const int oldPos = pos_;
+    reread(true);
+}
+
+void Dataset::reread(bool keepPlace) {
+    const Bookmark mark = keepPlace ? bookmark() : Bookmark();
+    const int oldPos = keepPlace ? pos_ : 0;
     loadRows();
     try {
         rebuildFilter();
+        updateMasterLink();
     } catch (...) {
         // The new rows have fields the filter or sort cannot use: show them unfiltered.
         rowFilter_.reset();
         sortKeys_.clear();
+        links_.clear();
+        linkNoRow_ = false;
         applyOrder(-1);
         bof_ = true;
         eof_ = order_.empty();
@@ -610,6 +688,8 @@ void Dataset::applyOrder(int keepRowId) {
         if (store_->isDeleted(id))
             continue;
         if (rowFilter_ && !rowFilter_->accepts(*store_, id))
+            continue;
+        if ((linkNoRow_ || !links_.empty()) && !passesMasterLink(id))
             continue;
         order_.push_back(id);
     }
@@ -1077,6 +1157,8 @@ std::unique_ptr<Dataset> Dataset::clone() const {
     c->filtered_ = filtered_;
     c->columnFilters_ = columnFilters_;
     c->rowFilter_ = rowFilter_;
+    c->links_ = links_;
+    c->linkNoRow_ = linkNoRow_;
     c->sort_ = sort_;
     c->sortKeys_ = sortKeys_;
     c->keyFields_ = keyFields_;
@@ -1152,15 +1234,19 @@ bool Dataset::beginNewRow(bool atEnd) {
 }
 
 bool Dataset::edit() {
-    requireWritable();
     if (state_ == State::Edit || state_ == State::Insert)
         return true;
-    if (order_.empty())
-        return insert();
     try {
+        requireWritable();
+        if (order_.empty())
+            return insert();
         doBeforeEdit();
     } catch (const Abort&) {
         return false;
+    } catch (const std::exception& e) {
+        if (events.onEditError)
+            events.onEditError(*this, e);
+        throw;
     }
     editRowId_ = order_[static_cast<std::size_t>(pos_)];
     buffer_ = rowValues(editRowId_);
@@ -1347,7 +1433,7 @@ void Dataset::writeBack() {
         std::string names, places;
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             const bool isKey = static_cast<int>(i) == key;
-            if (!isColumn(fields_[i].name) || buffer_[i].isNull())
+            if (fields_[i].lookup || !isColumn(fields_[i].name) || buffer_[i].isNull())
                 continue;
             if (isKey && wb.keyAutoIncrement)
                 continue;
@@ -1377,7 +1463,7 @@ void Dataset::writeBack() {
         throw Error("cannot write: the table " + wb.table + " has no key that is read");
     std::string sets;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (!changed_[i] || !isColumn(fields_[i].name))
+        if (!changed_[i] || fields_[i].lookup || !isColumn(fields_[i].name))
             continue;
         const std::string place = "v" + std::to_string(params.size());
         sets += (sets.empty() ? "" : ", ") + bracket(fields_[i].name) + " = :" + place;
@@ -1412,6 +1498,8 @@ void Dataset::setBufferValue(int column, const jet::Value& value) {
         coerce(fields_[static_cast<std::size_t>(column)], value);
     changed_[static_cast<std::size_t>(column)] = true;
     modified_ = true;
+    if (!lookups_.empty())
+        lookupEdited(column);
     emitRowChanged(pos_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,12 +10,14 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include "data/Bookmark.h"
 #include "data/Errors.h"
 #include "data/Field.h"
+#include "data/Lookup.h"
 #include "jet/Connection.h"
 #include "jet/Value.h"
 
@@ -38,7 +41,14 @@ struct LocateOptions {
 //   takes its value from the master dataset's current row when the master has
 //   a field of that name (or the names given by setMasterFields), else the
 //   value given with setParam, else null. When the master's current row
-//   changes, an open detail reads its rows again (and so does its own detail).
+//   changes, an open detail reads its rows again (and so does its own detail)
+//   and stands on its first row.
+// - A master field named by setMasterFields that is no parameter of the
+//   statement ("select * from Works;" under the works view by "ID_Work") links
+//   on the client instead: the detail shows only the rows whose field of that
+//   name (or the one given by setDetailFields) equals the master's current
+//   value, none while the master has no current row. A detail linked only so
+//   is not read again when the master moves, only narrowed anew.
 // - open() reads all rows at once (a static client cursor); filter, sort,
 //   locate and bookmarks work on the rows held.
 // - insert/edit/post/cancel/deleteRecord write back to the one table the
@@ -73,6 +83,9 @@ public:
         Handler beforeDelete, afterDelete;
         Handler beforeScroll, afterScroll;
         Handler onNewRecord;  // a new row was put into insert state: set defaults here
+        // Putting the row into edit state failed (the dataset cannot be changed, a
+        // before-edit step raised an error): told before the error goes on to the caller.
+        std::function<void(Dataset&, const std::exception&)> onEditError;
     };
 
     explicit Dataset(QObject* parent = nullptr);
@@ -102,9 +115,14 @@ public:
     Dataset* master() const { return master_; }
     // "ID_Object" or "ID_Work;ID_Post": the master fields that feed the
     // parameters of the same names. Empty (the default): every parameter whose
-    // name is a field of the master.
+    // name is a field of the master. Set on an open detail, it follows at once.
     void setMasterFields(std::string fields);
     const std::string& masterFields() const { return masterFields_; }
+    // The detail's own fields matched, in order, with master fields that link on
+    // the client ("IExplicElem" for the master's "ID_ExplicElem"). Empty (the
+    // default): the fields of the same names.
+    void setDetailFields(std::string fields);
+    const std::string& detailFields() const { return detailFields_; }
 
     // --- Open / close ----------------------------------------------------------
     bool open();   // false: stopped by a before-handler (e.g. the rights check)
@@ -211,6 +229,17 @@ public:
     Field fieldByName(std::string_view name) { return field(name); }
     std::optional<Field> findField(std::string_view name);
 
+    // Lookup fields, after the statement's fields: per row the result field of
+    // the lookup dataset's row whose key fields equal the row's key fields
+    // (null when none does or the lookup dataset is closed). Filled at each
+    // open of a dataset that reads a statement and again whenever the lookup
+    // dataset's rows change; filter, sort and locate see them like other
+    // fields. Setting one in edit or insert state sets the key fields to the
+    // key of the lookup row showing that value (null when none does); a change
+    // of a key field updates it. Never written back. Take effect at the next open.
+    void addLookupField(LookupField field);
+    void clearLookupFields();
+
     // Presentation of fields, kept by field name across reopens.
     QString displayLabel(int index) const;
     void setDisplayLabel(std::string_view field, const QString& label);
@@ -282,6 +311,7 @@ private:
     void requireEditing() const;
     void requireWritable() const;
     void readRows(bool fireEvents);
+    void reread(bool keepPlace);
     void rebuildFilter();
     void applyOrder(int keepRowId);
     void reorder();
@@ -299,6 +329,9 @@ private:
     std::vector<jet::Value> rowValues(int rowId) const;
     void notifyDetails();
     void masterChanged();
+    void updateMasterLink();
+    bool linkedOnClientOnly() const;
+    bool passesMasterLink(int rowId) const;
     void addDetail(Dataset* detail);
     void removeDetail(Dataset* detail);
     void emitReset();
@@ -309,6 +342,10 @@ private:
     void emitRowRemoved(int row);
     void emitState();
     FieldLook& look(std::string_view field);
+    void appendLookupDefs(std::vector<FieldDef>& defs) const;
+    std::vector<LookupPlan> planLookups(const std::vector<FieldDef>& defs) const;
+    void refreshLookups();
+    void lookupEdited(int column);
     const FieldLook* lookOf(int index) const;
 
     jet::Connection* connection_ = nullptr;
@@ -316,7 +353,16 @@ private:
     std::vector<std::pair<std::string, jet::Value>> givenParams_;
     Dataset* master_ = nullptr;
     std::string masterFields_;
+    std::string detailFields_;
+    struct LookupLink {
+        LookupField field;
+        QPointer<Dataset> source;
+    };
+    std::vector<LookupLink> lookups_;
     std::vector<Dataset*> details_;
+    // The client link to the master: detail column and the master's value.
+    std::vector<std::pair<int, jet::Value>> links_;
+    bool linkNoRow_ = false;  // linked on the client to a master without a current row
 
     State state_ = State::Inactive;
     std::vector<FieldDef> fields_;

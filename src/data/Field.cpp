@@ -1,6 +1,9 @@
 #include "data/Field.h"
 
+#include <cmath>
+
 #include "data/Dataset.h"
+#include "data/RowStore.h"
 #include "data/ValueText.h"
 
 namespace data {
@@ -79,6 +82,28 @@ QDate Field::asDate() const {
     return asDateTime().date();
 }
 
+double roundCurrency(double value) {
+    // Scaled in extended precision and rounded to nearest, ties to even.
+    const long double scaled = static_cast<long double>(value) * 10000.0L;
+    return static_cast<double>(std::nearbyint(scaled) / 10000.0L);
+}
+
+double Field::asCurrency() const {
+    return roundCurrency(asFloat());
+}
+
+jet::Value Field::oldValue() const {
+    dataset_->requireActive();
+    switch (dataset_->state()) {
+        case State::Insert:
+            return {};
+        case State::Edit:
+            return dataset_->store_->value(dataset_->editRowId_, index_);
+        default:
+            return value();
+    }
+}
+
 void Field::setValue(const jet::Value& value) {
     dataset_->setBufferValue(index_, value);
 }
@@ -102,6 +127,9 @@ void Field::setAsDateTime(const QDateTime& value) {
 }
 void Field::setAsDate(const QDate& value) {
     setValue(value.isValid() ? variantValue(QVariant(value)) : jet::Value());
+}
+void Field::setAsCurrency(double value) {
+    setValue(jet::Value::real(roundCurrency(value)));
 }
 void Field::clear() {
     setValue(jet::Value());

@@ -15,6 +15,9 @@ namespace data {
 
 class Dataset;
 
+// A money value as the program keeps it: four decimals, halves to the even digit.
+double roundCurrency(double value);
+
 // What a dataset knows about one of its columns. The type and width are the
 // declared ones when the statement reads a table column, else what the SQL
 // layer reports for the expression.
@@ -27,6 +30,7 @@ struct FieldDef {
     int scale = 0;
     bool key = false;            // part of the primary key of the table written back
     bool autoIncrement = false;  // filled by the database on insert
+    bool lookup = false;         // a lookup field (Dataset::addLookupField), not written back
 
     bool isText() const;     // Text, Memo
     bool isNumeric() const;  // Counter, Integer, SmallInt, Decimal, Double
@@ -61,6 +65,11 @@ public:
     bool asBoolean() const;
     QDateTime asDateTime() const;
     QDate asDate() const;
+    // Money as the program keeps it: four decimals, halves to the even digit.
+    double asCurrency() const;
+    // The value the row had before the current edit: the stored value in edit
+    // state, null in insert state, the value itself in browse state.
+    jet::Value oldValue() const;
 
     // Setters convert to the field's type: text to a number or date for such
     // fields ("" gives null there), text longer than the width is cut to it.
@@ -72,7 +81,8 @@ public:
     void setAsBoolean(bool value);
     void setAsDateTime(const QDateTime& value);
     void setAsDate(const QDate& value);
-    void clear();  // sets null
+    void setAsCurrency(double value);  // rounded as asCurrency reads
+    void clear();                      // sets null
 
     // Presentation, kept by name across reopens of the dataset.
     QString displayLabel() const;  // the field name when none was given
