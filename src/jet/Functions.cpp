@@ -528,11 +528,7 @@ void fnDecimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     Number n = numberOf(argv[0]);
     if (n.kind == Num::None) {
-        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT &&
-            textOf(argv[0]).find_first_not_of(" ") == std::string_view::npos) {
-            sqlite3_result_null(ctx);  // an empty text stores as null
-            return;
-        }
+        // an empty text too: Jet refuses it rather than storing a null
         mismatch(ctx, "a decimal column");
         return;
     }
@@ -553,11 +549,6 @@ void fnCint(sqlite3_context* ctx, int, sqlite3_value** argv) {
         DateTime d;
         if (dateOf(argv[0], d)) {
             sqlite3_result_int64(ctx, std::int64_t(std::nearbyint(d.toSerial())));
-            return;
-        }
-        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT &&
-            textOf(argv[0]).find_first_not_of(" ") == std::string_view::npos) {
-            sqlite3_result_null(ctx);
             return;
         }
         mismatch(ctx, "an integer value");
@@ -582,11 +573,6 @@ void fnCdbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
     DateTime d;
     if (dateOf(argv[0], d)) {
         sqlite3_result_double(ctx, d.toSerial());
-        return;
-    }
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT &&
-        textOf(argv[0]).find_first_not_of(" ") == std::string_view::npos) {
-        sqlite3_result_null(ctx);
         return;
     }
     mismatch(ctx, "a number");
@@ -615,10 +601,6 @@ void fnCdate(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     DateTime d;
     if (!dateOf(argv[0], d)) {
-        if (t == SQLITE_TEXT && textOf(argv[0]).find_first_not_of(" ") == std::string_view::npos) {
-            sqlite3_result_null(ctx);
-            return;
-        }
         mismatch(ctx, "a date value");
         return;
     }

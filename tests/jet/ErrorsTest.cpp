@@ -26,6 +26,8 @@ protected:
         conn_->execute("create table T ( ID counter, Name text(10), N int )");
         conn_->execute("create view V as select Name from T");
         conn_->execute("insert into T (Name, N) values (\"a\", 1)");
+        conn_->execute("create table M ( ID counter, Amount decimal(18,2), D datetime, R double )");
+        conn_->execute("insert into M (Amount) values (1)");
     }
     static void TearDownTestSuite() { delete conn_; }
     static Connection* conn_;
@@ -75,6 +77,14 @@ const ErrorCase kErrors[] = {
     {"create table X ( A whatever )", Error::Kind::Unsupported, "Unknown column type 'whatever'"},
     {"select Name from T where Name like \"[ab\"", Error::Kind::Engine, "missing ]"},
     {"select CInt(\"abc\") from T", Error::Kind::Engine, "Data type mismatch"},
+    // an empty text is no number and no date: Jet refuses it, it does not store a null
+    {"insert into M (Amount) values (\"\")", Error::Kind::Engine, "Data type mismatch"},
+    {"insert into M (Amount, D) values (2, \" \")", Error::Kind::Engine, "Data type mismatch"},
+    {"insert into M (R) values (\"\")", Error::Kind::Engine, "Data type mismatch"},
+    {"insert into T (N) values (\"\")", Error::Kind::Engine, "Data type mismatch"},
+    {"update M set Amount = \"\" where Amount = 1", Error::Kind::Engine, "Data type mismatch"},
+    {"select CDbl(\"\") from T", Error::Kind::Engine, "Data type mismatch"},
+    {"select CDate(\"\") from T", Error::Kind::Engine, "Data type mismatch"},
     {"select DateAdd(\"q1\", 1, #1/1/2026#) from T", Error::Kind::Engine, "Invalid interval"},
     {"", Error::Kind::Syntax, "empty statement"},
     {"select 1 from T; select 2 from T", Error::Kind::Syntax,
