@@ -241,6 +241,149 @@ TEST(JetViewsDevices, RightJoinsNestedInParenthesesKeepEveryUseRow) {
               "Дрель ,GSB ,инв.№A-7|30");
 }
 
+// Statements the sheets build at run time: the month views of the charts (generated for a
+// chosen year and month), the expenses summary whose later columns reuse aggregate aliases,
+// the material remainder over a bracketed union, and the grid's group and value-list queries.
+std::string monthView(std::string text, const std::string& year, const std::string& month) {
+    for (auto [from, to] : {std::pair<std::string, std::string>{"xyear", year}, {"xmon", month}})
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at))
+            text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string ganttWorkText() {
+    std::string t =
+        "SELECT WorkView.Title, WorkView.ID_Object, WorkView.ID_Work, WorkView.Name_Post, "
+        "WorkView.BeginDate, WorkView.EndDate, ((Year(WorkView.BeginDate) = xyear and "
+        "Month(WorkView.BeginDate) = xmon) or (Year(WorkView.EndDate) = xyear and "
+        "Month(WorkView.EndDate) = xmon)) AS is_gantt, iif(IsNull(WorkView.Completion), 0, "
+        "WorkView.Completion) AS null_completion, DateSerial(xyear, xmon, 1) AS null_date, "
+        "Round((DateDiff(\"d\", WorkView.BeginDate, WorkView.EndDate) + 1) * null_completion / "
+        "100) AS day_completion, WorkView.BeginDate + day_completion AS date_completion, "
+        "DateDiff(\"d\", null_date, date_completion) AS diff_completion";
+    for (int d = 1; d <= 31; ++d) {
+        const std::string n = std::to_string(d);
+        t += ", iif( ( DateSerial( xyear, xmon, " + n +
+             " ) between WorkView.BeginDate and WorkView.EndDate ) and is_Gantt, "
+             "sgn(diff_completion - " +
+             n + "), -2 ) AS ext" + n;
+    }
+    return t + " FROM WorkView";
+}
+
+std::string ganttMaterialText() {
+    std::string t =
+        "SELECT SupplyView.ID_Object, SupplyView.ID_Supply, SupplyView.Mat, DateSerial(xyear, "
+        "xmon, 1) AS null_date, DateDiff(\"d\", null_date, SupplyView.SetDate) + 1 AS diff_set, "
+        "DateDiff(\"d\", null_date, SupplyView.BuyDate) + 1 AS diff_buy, DateDiff(\"d\", "
+        "null_date, SupplyView.AskDate) + 1 AS diff_ask";
+    for (int d = 1; d <= 31; ++d) {
+        const std::string n = std::to_string(d);
+        t += ", Switch(diff_set=" + n + ",1,diff_buy=" + n + ",2,diff_ask=" + n + ",3) AS ext" + n;
+    }
+    return t + " FROM SupplyView";
+}
+
+struct SheetCase {
+    const char* name;
+    const char* sql;
+    Params params;
+    const char* expected;
+};
+void PrintTo(const SheetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class JetSheetStatements : public ::testing::TestWithParam<SheetCase> {
+protected:
+    static void SetUpTestSuite() {
+        conn_ = Connection::open(":memory:", Connection::OpenMode::ReadWriteCreate).release();
+        test::createSchema(*conn_);
+        test::runAll(*conn_, kData);
+        test::runAll(
+            *conn_,
+            {
+                // ten days at 25 %: 2.5 days done, rounded half to even
+                "update Works set EndDate = #1/19/2026#, Completion = 25 where ID_Work = 1",
+                "update [Supply] set AskDate = #1/5/2026#, BuyDate = #1/7/2026#, SetDate = "
+                "#1/7/2026# where ID_Supply = 1",
+                "create view GanttJan as " + monthView(ganttWorkText(), "2026", "1"),
+                "create view GanttFeb as " + monthView(ganttWorkText(), "2026", "2"),
+                "create view GanttMaterialJan as " + monthView(ganttMaterialText(), "2026", "1"),
+            });
+    }
+    static void TearDownTestSuite() { delete conn_; }
+    static Connection* conn_;
+};
+Connection* JetSheetStatements::conn_ = nullptr;
+
+TEST_P(JetSheetStatements, GiveJetResult) {
+    const SheetCase& c = GetParam();
+    try {
+        EXPECT_EQ(render(conn_->query(c.sql, c.params)), c.expected)
+            << c.sql << "\nSQLite: " << conn_->translate(c.sql);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << c.sql << "\n" << e.what() << "\nSQLite: " << conn_->translate(c.sql);
+    }
+}
+
+const SheetCase kSheetCases[] = {
+    {"WorkChartCodesDoneLastDoneAndOpenDays",
+     "select day_completion, date_completion, diff_completion, ext9, ext10, ext11, ext12, ext19, "
+     "ext20 from GanttJan where ID_Work = 1",
+     {},
+     "2|2026-01-12|11|-2|1|0|-1|-1|-2"},
+    // an undated work's test is null (null and null), which iif takes as false
+    {"WorkChartLeavesUndatedWorksAndOtherMonthsWhite",
+     "select ID_Work, is_gantt, day_completion, ext10, ext15 from GanttJan where ID_Object = "
+     ":ID_Object and ID_Work < 3 union all select ID_Work, is_gantt, day_completion, ext10, ext15 "
+     "from GanttFeb where ID_Work = 1",
+     {{"ID_Object", Value::integer(2)}},
+     "1|-1|2|1|-1\n2|~|~|-2|-2\n1|0|2|-2|-2"},
+    {"MaterialChartDeliveryBeatsPurchase",
+     "select diff_set, diff_buy, diff_ask, ext4, ext5, ext6, ext7 from GanttMaterialJan",
+     {},
+     "7|7|5|~|3|~|1"},
+    {"ExpensesSummaryReusesAggregateAliases",
+     "SELECT ObjectTree.ID AS ID_Object, Sum(WorkView2.summa) AS WorkSum, Sum(SupplyView2.summa) "
+     "AS SupplySum, iif(isNull(WorkSum),0,WorkSum)+ iif(isnull(SupplySum),0,SupplySum) AS Sum2, "
+     "IIf(Sum2=0,Null,Sum2) AS CommonSum, ObjectTree.AdditionalExpenses AS AdditionalExpensesPC, "
+     "CommonSum*ObjectTree.AdditionalExpenses/100 AS AdditionalExpenses FROM (ObjectTree LEFT "
+     "JOIN [select ID_Object, Sum(Summa) as summa from WorkView where Active = \"+\" group by "
+     "ID_Object]. AS WorkView2 ON ObjectTree.ID = WorkView2.ID_Object) LEFT JOIN [select "
+     "ID_Object, Sum(Summa) as summa from SupplyView where Active = \"+\" group by ID_Object]. AS "
+     "SupplyView2 ON ObjectTree.ID = SupplyView2.ID_Object GROUP BY ObjectTree.ID, "
+     "ObjectTree.AdditionalExpenses",
+     {},
+     "1|~|~|0|~|~|~\n2|21.5|250|271.5|271.5|10|27.15"},
+    {"MaterialRemainderOverBracketedUnion",
+     "SELECT MaterialView.Mat, MaterialView.ID_Material, T.Unit, Sum(T.Amount) AS Rest FROM "
+     "[SELECT ID_Material, Unit, Amount from SupplyView Where Active = \"+\" and ID_Object = 2 "
+     "UNION ALL SELECT ID_Material, Unit, -Amount from RasMAtView Where Active = \"+\" and "
+     "ID_Object = 2]. AS T RIGHT JOIN MaterialView ON T.ID_Material = MaterialView.ID_Material "
+     "GROUP BY MaterialView.Mat, MaterialView.ID_Material, T.Unit ORDER BY "
+     "MaterialView.ID_Material",
+     {},
+     "Кирпич ,М150|1|шт|400\nПесок|2|~|~\n ,М500|3|~|~"},
+    {"GroupTreeSecondLevelTakesTheParentValue",
+     "select Name_Post,Unit,count(IIf(IsNull(Unit), \"<empty>\", Unit)) from WorkView where  "
+     "Name_Post = :Name_Post and  ID_Object = 2 and\r\n1=1\r\n group by Name_Post,Unit;",
+     {{"Name_Post", Value::text("кладка")}},
+     "Кладка|м2|1"},
+    {"ValueListQuotesEachDistinctValue",
+     "select  \"'\" + Unit + \"'\" as Unit from ( select * from WorkView\r\nwhere ID_Object = "
+     ":ID_Object and\r\n1=1\r\n ) group by Unit;",
+     {{"ID_Object", Value::integer(2)}},
+     "'м2'\n'шт'"},
+    {"TimesheetMonthWithShowAllAndBareCarriageReturns",
+     "select * from TabelView \rwhere ID_Object = ID_Object and \rmon = 3 and year2 = 2026 and "
+     "\r1=1\r;",
+     {},
+     "Объекты\\Дом|2|Рабочий|Петров|1|3|2026|~|8|~|7.5|~|~|~|~|~|~|~|~|~|~|~|~|~|~|~|~|~|~|~|~|~|~|"
+     "~|~|~|~|~|15.5"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, JetSheetStatements, ::testing::ValuesIn(kSheetCases));
+
 TEST(JetProcedures, ExecuteRunsTheKeptStatementWithOrWithoutSemicolon) {
     auto c = Connection::open(":memory:", Connection::OpenMode::ReadWriteCreate);
     test::createSchema(*c);
