@@ -21,6 +21,12 @@ QString DatasetGridSource::fieldName(int field) const {
     return QString::fromStdString(dataset_->fieldDef(field).name);
 }
 
+QString DatasetGridSource::displayLabel(int field) const {
+    if (!dataset_ || field < 0 || field >= dataset_->fieldCount())
+        return {};
+    return dataset_->displayLabel(field);
+}
+
 FieldKind DatasetGridSource::fieldKind(int field) const {
     if (!dataset_ || field < 0 || field >= dataset_->fieldCount())
         return FieldKind::Other;

@@ -22,6 +22,7 @@ public:
 
     QAbstractItemModel* model() const override;
     QString fieldName(int field) const override;
+    QString displayLabel(int field) const override;
     FieldKind fieldKind(int field) const override;
     void setSort(const std::vector<SortKey>& keys) override;
     void setFilters(const std::vector<ColumnFilter>& filters) override;

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
 #include <vector>
+
+class QAbstractItemModel;
 
 namespace browse {
 
@@ -19,6 +25,17 @@ struct FooterCell {
     QString text;
 };
 
+// A column that holds a key and shows, in its place, the text of the list row with that
+// key; its editor is a drop-down of the list's texts, and the row chosen writes its key
+// into the column's field. The list is any item model with one row per choice (a
+// dataset's model, for example); its key column is read as the raw value (EditRole),
+// its text column as shown (DisplayRole).
+struct ColumnLookup {
+    QAbstractItemModel* list = nullptr;
+    int keyColumn = 0;
+    int textColumn = 1;
+};
+
 // A grid column bound to one field of the rows. Width and visibility live in the
 // grid's header and are read and set through the grid.
 class GridColumn {
@@ -31,6 +48,16 @@ public:
     const QString& title() const { return title_; }
     void setTitle(const QString& title);
     QStringList titleLevels() const;
+    // The font and colour of the column's own title; none (an invalid colour) means the
+    // grid's: a grouping column's blue underlined title, a day column's red one.
+    const std::optional<QFont>& titleFont() const { return titleFont_; }
+    void setTitleFont(const std::optional<QFont>& font);
+    const QColor& titleColor() const { return titleColor_; }
+    void setTitleColor(const QColor& color);
+
+    // The display label of the column's field as the rows give it; the field name when
+    // they give none.
+    QString displayLabel() const;
 
     int width() const;
     void setWidth(int width);
@@ -44,6 +71,16 @@ public:
     void setDisplayFormat(const QString& pattern);
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
+    // The column shows the lookup's text for its key and edits by a drop-down list.
+    const std::optional<ColumnLookup>& lookup() const { return lookup_; }
+    void setLookup(const std::optional<ColumnLookup>& lookup);
+    // The text of the lookup's list row whose key is the value (empty when none is).
+    QString lookupText(const QVariant& key) const;
+    // The cell editor carries an ellipsis button (Ctrl+Enter presses it too); a press
+    // raises the grid's editButtonClicked.
+    bool hasEditButton() const { return editButton_; }
+    void setEditButton(bool on) { editButton_ = on; }
 
     SortMarker sortMarker() const { return sortMarker_; }
     // 1-based position among the marked columns, 0 when not marked.
@@ -71,6 +108,10 @@ private:
     Qt::Alignment alignment_ = {};
     QString displayFormat_;
     bool readOnly_ = false;
+    std::optional<QFont> titleFont_;
+    QColor titleColor_;
+    std::optional<ColumnLookup> lookup_;
+    bool editButton_ = false;
     SortMarker sortMarker_ = SortMarker::None;
     QString filter_;
     std::vector<FooterCell> footers_;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "browse/CellEditor.h"
 #include "browse/DisplayFormat.h"
 #include "browse/ZarnDBGrid.h"
 
@@ -53,6 +54,68 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         grid_->drawColumnCell(info);
     if (info.handled)
         return;
+    grid_->drawCellDefault(info);
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    if (!*alive_)
+        return nullptr;
+    GridColumn* column = grid_->columnAt(index.column());
+    if (grid_->isReadOnly() || !column || column->isReadOnly())
+        return nullptr;
+    if (!(index.flags() & Qt::ItemIsEditable))
+        return nullptr;
+    if (!column->lookup() && !column->hasEditButton())
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* editor = new CellEditor(*column, index.data(Qt::EditRole).userType(), parent);
+    auto* self = const_cast<GridDelegate*>(this);
+    TZarnDBGrid* grid = grid_;
+    const int columnIndex = grid_->indexOf(column);
+    std::shared_ptr<const bool> alive = alive_;
+    connect(editor, &CellEditor::buttonClicked, self, [grid, alive, columnIndex] {
+        if (*alive)
+            emit grid->editButtonClicked(columnIndex);
+    });
+    connect(editor, &CellEditor::aboutToDropDown, self, [grid, alive, columnIndex] {
+        if (*alive)
+            emit grid->lookupDroppedDown(columnIndex);
+    });
+    // A row chosen in the drop-down goes into the field at once.
+    connect(editor, &CellEditor::chosen, self, [self, grid, alive, editor, columnIndex] {
+        if (!*alive)
+            return;
+        const QVariant key = editor->value();
+        emit self->commitData(editor);
+        emit grid->lookupChosen(columnIndex, key);
+    });
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* cell = qobject_cast<CellEditor*>(editor)) {
+        cell->setValue(index.data(Qt::EditRole));
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                const QModelIndex& index) const {
+    if (auto* cell = qobject_cast<CellEditor*>(editor)) {
+        if (cell->value() != index.data(Qt::EditRole))
+            model->setData(index, cell->value(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+// The grid's own drawing of a cell: background, text elided to the cell, and the dotted
+// frame of the focused cell while the grid has the focus.
+void TZarnDBGrid::drawCellDefault(const CellDrawInfo& info) const {
+    QPainter* painter = info.painter;
+    if (!painter)
+        return;
     painter->save();
     painter->fillRect(info.rect, info.background);
     painter->setFont(info.font);
@@ -68,18 +131,6 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->drawRect(info.rect.adjusted(0, 0, -1, -1));
     }
     painter->restore();
-}
-
-QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                    const QModelIndex& index) const {
-    if (!*alive_)
-        return nullptr;
-    GridColumn* column = grid_->columnAt(index.column());
-    if (grid_->isReadOnly() || !column || column->isReadOnly())
-        return nullptr;
-    if (!(index.flags() & Qt::ItemIsEditable))
-        return nullptr;
-    return QStyledItemDelegate::createEditor(parent, option, index);
 }
 
 }  // namespace browse

@@ -33,11 +33,17 @@ int GridHeader::filterRowHeight() const {
     return fontMetrics().height() + 8;
 }
 
+int GridHeader::titleAreaHeight() const {
+    if (!*alive_ || !grid_->titlesVisible())
+        return 0;
+    return titleRowHeight() * grid_->titleLevelCount();
+}
+
 QSize GridHeader::sizeHint() const {
     QSize s = QHeaderView::sizeHint();
     if (!*alive_)
         return s;
-    s.setHeight(titleRowHeight() * grid_->titleLevelCount() + filterRowHeight());
+    s.setHeight(titleAreaHeight() + filterRowHeight());
     return s;
 }
 
@@ -57,7 +63,7 @@ void GridHeader::syncEditors() {
     if (!*alive_)
         return;
     const bool on = grid_->filterRowVisible();
-    const int top = titleRowHeight() * grid_->titleLevelCount();
+    const int top = titleAreaHeight();
     const int h = filterRowHeight();
     for (int field = 0; field < count(); ++field) {
         GridColumn* c = grid_->columnAt(field);
@@ -125,7 +131,7 @@ void GridHeader::mousePressEvent(QMouseEvent* e) {
     if (!*alive_)
         return;
     // The filter row takes no title clicks.
-    if (e->position().y() >= titleRowHeight() * grid_->titleLevelCount())
+    if (e->position().y() >= titleAreaHeight())
         return;
     QHeaderView::mousePressEvent(e);
 }
@@ -140,7 +146,7 @@ void GridHeader::paintSection(QPainter* p, const QRect& rect, int logical) const
     p->setClipRect(rect);
     const QPalette& pal = palette();
     const int rowH = titleRowHeight();
-    const int levels = grid_->titleLevelCount();
+    const int levels = grid_->titlesVisible() ? grid_->titleLevelCount() : 0;
     const QColor face = pal.color(QPalette::Button);
     const QColor line = pal.color(QPalette::Mid);
     p->setFont(font());
@@ -236,9 +242,13 @@ void GridHeader::paintSection(QPainter* p, const QRect& rect, int logical) const
                 textRect.setRight(num.left() - 1);
             }
         }
-        p->setPen(pal.color(QPalette::ButtonText));
+        p->setPen(column->titleColor().isValid() ? column->titleColor()
+                                                 : pal.color(QPalette::ButtonText));
+        if (column->titleFont())
+            p->setFont(*column->titleFont());
         QString title = parts.isEmpty() ? QString() : parts.last();
         p->drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, title);
+        p->setFont(font());
         y += cell.height();
         break;
     }

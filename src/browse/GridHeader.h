@@ -22,6 +22,8 @@ public:
     GridHeader(TZarnDBGrid* grid, bool frozenPart, QWidget* parent);
 
     int titleRowHeight() const;
+    // The height of all title rows together: none while the grid hides its titles.
+    int titleAreaHeight() const;
     int filterRowHeight() const;
     QSize sizeHint() const override;
 

@@ -162,6 +162,20 @@ void ModelGridSource::setFieldKind(int field, FieldKind kind) {
     kinds_[field] = kind;
 }
 
+QString ModelGridSource::displayLabel(int field) const {
+    if (field >= 0 && field < int(labels_.size()) && !labels_[field].isEmpty())
+        return labels_[field];
+    return fieldName(field);
+}
+
+void ModelGridSource::setDisplayLabel(int field, const QString& label) {
+    if (field < 0)
+        return;
+    if (int(labels_.size()) <= field)
+        labels_.resize(field + 1);
+    labels_[field] = label;
+}
+
 void ModelGridSource::setSort(const std::vector<SortKey>& keys) {
     sort_ = keys;
     rebuild();

@@ -51,6 +51,9 @@ public:
     virtual QAbstractItemModel* model() const = 0;
     virtual int fieldCount() const;
     virtual QString fieldName(int field) const;
+    // The caption a field goes by in the program's lists (the table properties, the
+    // group tree); the field name when none was given.
+    virtual QString displayLabel(int field) const { return fieldName(field); }
     virtual FieldKind fieldKind(int field) const = 0;
     // Case-insensitive; -1 when absent.
     int fieldIndex(const QString& name) const;
@@ -90,6 +93,8 @@ public:
     QAbstractItemModel* sourceModel() const { return source_; }
     FieldKind fieldKind(int field) const override;
     void setFieldKind(int field, FieldKind kind);
+    QString displayLabel(int field) const override;
+    void setDisplayLabel(int field, const QString& label);
     void setKeyField(int field) { keyField_ = field; }
 
     void setSort(const std::vector<SortKey>& keys) override;
@@ -113,6 +118,7 @@ private:
     std::vector<SortKey> sort_;
     std::vector<ColumnFilter> filters_;
     std::vector<std::optional<FieldKind>> kinds_;
+    std::vector<QString> labels_;
     int keyField_ = -1;
     std::optional<ValueListSource> valueList_;
 };

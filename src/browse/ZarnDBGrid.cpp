@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -150,9 +151,11 @@ TZarnDBGrid::TZarnDBGrid(QWidget* parent) : QTableView(parent) {
     connect(frozenHeader_, &QHeaderView::sectionClicked, this,
             [this](int logical) { clickTitle(columnAt(logical)); });
     updateEditTriggers();
+    connect(qApp, &QApplication::focusChanged, this, &TZarnDBGrid::onFocusChanged);
 }
 
 TZarnDBGrid::~TZarnDBGrid() {
+    disconnect(qApp, nullptr, this, nullptr);
     // The header, footer and delegate outlive this part of the grid while the widget
     // is taken down: they stop asking it anything from here on.
     *alive_ = false;
@@ -280,6 +283,13 @@ void TZarnDBGrid::moveColumn(GridColumn* column, int position) {
         return;
     mainHeader_->moveSection(mainHeader_->visualIndex(column->field_),
                              mainHeader_->visualIndex(target->field_));
+}
+
+void TZarnDBGrid::setTitlesVisible(bool on) {
+    titlesVisible_ = on;
+    mainHeader_->setVisible(titlesVisible_ || filterRow_);
+    frozenHeader_->setVisible(titlesVisible_ || filterRow_);
+    headerLayoutChanged();
 }
 
 int TZarnDBGrid::titleLevelCount() const {
@@ -460,6 +470,8 @@ void TZarnDBGrid::updateGeometries() {
         return;
     inGeometry_ = true;
     QTableView::updateGeometries();
+    if (autoFit_)
+        fitColumns();
     // The footer takes the bottom of the area under the rows.
     const int fh = footerRows_ > 0 ? footer_->footerHeight() : 0;
     QMargins m = viewportMargins();
@@ -663,6 +675,8 @@ void TZarnDBGrid::clickTitle(GridColumn* column) {
 
 void TZarnDBGrid::setFilterRowVisible(bool on) {
     filterRow_ = on;
+    mainHeader_->setVisible(titlesVisible_ || filterRow_);
+    frozenHeader_->setVisible(titlesVisible_ || filterRow_);
     headerLayoutChanged();
     if (on)
         buildValueList(currentColumn());
@@ -890,7 +904,10 @@ void TZarnDBGrid::updateEditTriggers() {
 QString TZarnDBGrid::cellText(int row, const GridColumn* column) const {
     if (!column || column->field_ < 0 || !source_)
         return {};
-    return displayText(source_->value(row, column->field_), column->displayFormat());
+    const QVariant value = source_->value(row, column->field_);
+    if (column->lookup())
+        return column->lookupText(value);
+    return displayText(value, column->displayFormat());
 }
 
 QString TZarnDBGrid::text(const QString& key) const {
@@ -940,12 +957,57 @@ bool TZarnDBGrid::eventFilter(QObject* watched, QEvent* event) {
                 emit cellDoubleClicked(i.row(), indexOf(columnAt(i.column())));
         }
     }
+    if (watched == frozenView_ && event->type() == QEvent::KeyPress &&
+        handleKey(static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == frozenView_ &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         viewport()->update();
         frozenView_->viewport()->update();
     }
     return QTableView::eventFilter(watched, event);
+}
+
+// Focus moving between the rows, the frozen part, a cell editor and a filter cell stays
+// in the grid; the grid is entered and left only from and to other widgets.
+bool TZarnDBGrid::ownsWidget(const QWidget* w) const {
+    return w && (w == this || isAncestorOf(w));
+}
+
+void TZarnDBGrid::onFocusChanged(QWidget* old, QWidget* now) {
+    if (!*alive_)
+        return;
+    const bool was = ownsWidget(old), is = ownsWidget(now);
+    if (is && !was)
+        emit gridEntered();
+    else if (was && !is)
+        emit gridExited();
+}
+
+void TZarnDBGrid::keyPressEvent(QKeyEvent* e) {
+    if (handleKey(e))
+        return;
+    QTableView::keyPressEvent(e);
+}
+
+// The keys the grid handles itself in its rows and frozen part: Ctrl+C copies the
+// selection, Ctrl+Enter presses the current column's ellipsis button.
+bool TZarnDBGrid::handleKey(QKeyEvent* e) {
+    if (e->matches(QKeySequence::Copy)) {
+        copySelection();
+        e->accept();
+        return true;
+    }
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & Qt::ControlModifier)) {
+        GridColumn* c = currentColumn();
+        if (c && c->hasEditButton()) {
+            emit editButtonClicked(indexOf(c));
+            e->accept();
+            return true;
+        }
+    }
+    return false;
 }
 
 void TZarnDBGrid::focusInEvent(QFocusEvent* e) {

@@ -90,6 +90,15 @@ public:
     void moveColumn(GridColumn* column, int position);
 
     int titleLevelCount() const;
+    // Without titles the grid starts with its filter row, or with its rows.
+    void setTitlesVisible(bool on);
+    bool titlesVisible() const { return titlesVisible_; }
+
+    // --- Column widths --------------------------------------------------------------
+    // The visible columns share the grid's width in proportion to their widths, again
+    // whenever the grid is resized or a column is shown or hidden: no sideways scrolling.
+    void setAutoFitColWidths(bool on);
+    bool autoFitColWidths() const { return autoFit_; }
 
     // --- Frozen columns -------------------------------------------------------------
     // The first n visible columns stay in place while the grid scrolls sideways.
@@ -153,12 +162,23 @@ public:
     void setReadOnly(bool on);
     bool isReadOnly() const { return readOnly_; }
 
+    // --- Clipboard ------------------------------------------------------------------
+    // The selected rows (the current cell when no row is selected) as text: the visible
+    // columns in their shown order, each cell as shown, a tab between cells and a line
+    // break after each row.
+    QString selectionText() const;
+    // Puts that text on the clipboard (Ctrl+C in the grid).
+    void copySelection() const;
+
     // --- Current column -------------------------------------------------------------
     GridColumn* currentColumn() const;
     void setCurrentColumn(GridColumn* column);
 
     // --- Drawing --------------------------------------------------------------------
     std::function<void(CellDrawInfo&)> drawColumnCell;
+    // The grid's own drawing of a cell as the info says: a hook may call it first, paint
+    // over it and set handled.
+    void drawCellDefault(const CellDrawInfo& info) const;
     // The cell's text as the grid shows it (display format applied).
     QString cellText(int row, const GridColumn* column) const;
 
@@ -199,6 +219,16 @@ signals:
     void cellDoubleClicked(int row, int columnIndex);
     void currentRowChanged(int row);
     void filterApplied();
+    // The focus came into the grid (its rows, frozen part, cell editors or filter cells)
+    // from elsewhere, or went from the grid to elsewhere.
+    void gridEntered();
+    void gridExited();
+    // The ellipsis button of a column's cell editor was pressed (or Ctrl+Enter).
+    void editButtonClicked(int columnIndex);
+    // A lookup column's drop-down is about to open: the list may still be narrowed.
+    void lookupDroppedDown(int columnIndex);
+    // A row of a lookup column's drop-down was chosen; its key is already in the field.
+    void lookupChosen(int columnIndex, const QVariant& key);
 
 protected:
     void updateGeometries() override;
@@ -208,6 +238,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     friend class GridColumn;
@@ -221,6 +252,10 @@ private:
     void buildValueList(GridColumn* column);
     void updateEditTriggers();
     void mouseUpAt(QAbstractItemView* view, QMouseEvent* e);
+    bool handleKey(QKeyEvent* e);
+    void onFocusChanged(QWidget* old, QWidget* now);
+    bool ownsWidget(const QWidget* w) const;
+    void fitColumns();
 
     GridSource* source_ = nullptr;
     std::vector<std::unique_ptr<GridColumn>> columns_;
@@ -238,6 +273,9 @@ private:
     bool multiSelect_ = true;
     bool filterRow_ = false;
     bool readOnly_ = false;
+    bool titlesVisible_ = true;
+    bool autoFit_ = false;
+    bool fitting_ = false;
     bool syncing_ = false;
     bool inGeometry_ = false;
     int valueListColumn_ = -1;
