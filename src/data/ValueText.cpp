@@ -269,7 +269,9 @@ jet::Value parseForField(const FieldDef& field, const QString& text) {
     return jet::Value::text(text.toStdString());
 }
 
-jet::Value coerce(const FieldDef& field, const jet::Value& value) {
+namespace {
+
+jet::Value fit(const FieldDef& field, const jet::Value& value) {
     if (value.isNull())
         return value;
     if (value.type() == jet::Value::Type::Text && !field.isText() &&
@@ -295,6 +297,17 @@ jet::Value coerce(const FieldDef& field, const jet::Value& value) {
     if (field.isFloat() && value.type() == jet::Value::Type::Int)
         return jet::Value::real(value.toDouble());
     return value;
+}
+
+}  // namespace
+
+jet::Value coerce(const FieldDef& field, const jet::Value& value) {
+    jet::Value v = fit(field, value);
+    // A decimal column of at most four places holds money: four decimals are kept.
+    if (field.type == jet::ColumnType::Decimal && field.scale > 0 && field.scale <= 4 &&
+        v.type() == jet::Value::Type::Double)
+        return jet::Value::real(roundCurrency(v.toDouble()));
+    return v;
 }
 
 }  // namespace data

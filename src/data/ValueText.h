@@ -28,7 +28,8 @@ QString valueText(const jet::Value& value);
 QString displayText(const Cell& cell, const QString& format);
 
 // A value made fit for a field: text to number or date for such fields ("" to
-// null), numbers to yes/no, texts cut to the field's width. Throws data::Error
+// null), numbers to yes/no, texts cut to the field's width, numbers for a
+// decimal of at most four places rounded as money (roundCurrency). Throws data::Error
 // when a text cannot be read as the field's type.
 jet::Value coerce(const FieldDef& field, const jet::Value& value);
 // A text parsed for a field the way a user types it.
