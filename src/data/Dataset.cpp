@@ -428,9 +428,12 @@ void Dataset::masterChanged() {
         emitReset();
         emitCurrent();
         notifyDetails();
-        return;
+    } else {
+        reread(false);
     }
-    reread(false);
+    // The detail stands on a new row, as a move to its first row would put it.
+    if (events.afterScroll)
+        events.afterScroll(*this);
 }
 
 // --- Open / close ----------------------------------------------------------------

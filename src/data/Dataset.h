@@ -42,7 +42,7 @@ struct LocateOptions {
 //   a field of that name (or the names given by setMasterFields), else the
 //   value given with setParam, else null. When the master's current row
 //   changes, an open detail reads its rows again (and so does its own detail)
-//   and stands on its first row.
+//   and stands on its first row; its afterScroll handler is then called.
 // - A master field named by setMasterFields that is no parameter of the
 //   statement ("select * from Works;" under the works view by "ID_Work") links
 //   on the client instead: the detail shows only the rows whose field of that

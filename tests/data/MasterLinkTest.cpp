@@ -101,6 +101,31 @@ TEST(ClientLink, FilterSortCloneAndPendingRowWithTheLink) {
     EXPECT_EQ(column(*detail, "FIO"), (Names{"Sidorov", "Ivanova"}));
 }
 
+TEST(ClientLink, DetailTellsItsNewRowOnceForEachMoveOfTheMaster) {
+    auto master = works();
+    auto detail = assignments();
+    detail->setMaster(master.get());
+    detail->setMasterFields("ID_Work");
+    std::vector<std::string> seen;  // the detail's current row at each of its afterScroll
+    detail->events.afterScroll = [&](data::Dataset& ds) {
+        seen.push_back(ds.isEmpty() ? "-" : ds.field("FIO").asText());
+    };
+    master->next();
+    master->next();
+    master->next();       // a work without assignments
+    master->moveBy(-3);   // back to the first work in one move
+    master->setRecNo(1);  // no move: nothing to tell
+    EXPECT_EQ(seen, (std::vector<std::string>{"Petrov", "Orlov", "-", "Ivanov"}));
+    // Moves while the master's controls are held back come as one at the end.
+    seen.clear();
+    master->disableControls();
+    master->next();
+    master->next();
+    EXPECT_TRUE(seen.empty());
+    master->enableControls();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Orlov"}));
+}
+
 TEST(ClientLink, ADetailWithoutTheLinkedFieldIsAnError) {
     auto master = works();
     auto detail = table({{"FIO", ColumnType::Text}}, {{T("Ivanov")}});
