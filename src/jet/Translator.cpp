@@ -723,12 +723,18 @@ Column Emitter::boolExpr(const Expr& e, Scope& sc, std::string& out) {
         case ExprKind::InSelect: {
             std::string v;
             Column tv = arg(*e.args[0], sc, v);
+            // A null value is never "not in" a list, not even an empty one: the start-up
+            // clean-up relies on it to keep rows whose key is null.
+            if (e.negated)
+                out += "(CASE WHEN " + v + " IS NULL THEN NULL ELSE ";
             out += "(" + v;
             if (isText(tv.type))
                 out += kCollate;
             out += e.negated ? " NOT IN (" : " IN (";
             select(*e.select, &sc, out);
             out += "))";
+            if (e.negated)
+                out += " END)";
             return b;
         }
         case ExprKind::Exists:

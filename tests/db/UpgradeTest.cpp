@@ -269,6 +269,15 @@ TEST_F(DbUpgrade, CleanupRemovesOrphansButKeepsTheEmptyRow) {
               std::vector<std::string>{std::to_string(post)});
 }
 
+TEST_F(DbUpgrade, CleanupKeepsTheEmptyRowOfADatabaseWithoutPeople) {
+    auto c = testdb::current(dir.file("nobody.mdb"));
+    ASSERT_EQ(testdb::rows(*c, "select count(*) from Persons"), std::vector<std::string>{"0"});
+    db::SqlRunner runner(*c);
+    db::cleanupOrphans(runner);
+    EXPECT_EQ(testdb::rows(*c, "select Hours from Tabel where IPerson is null and NDate is null"),
+              std::vector<std::string>{"0"});
+}
+
 TEST_F(DbUpgrade, AFailingStepEndsTheUpgradeAndKeepsWhatWasDone) {
     // A Device table of a shape no version had: its probe fails, and creating
     // the table then fails because the name is taken.

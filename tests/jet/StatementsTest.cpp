@@ -139,6 +139,10 @@ const Case kSelects[] = {
      "select ID_Post from Posts where ID_Post not in (select IPost from Works where IPost is not "
      "null)",
      "4"},
+    {"NullIsNotNotInAnEmptySubquery",
+     "select ID_Post from Posts where Unit not in (select Unit from Posts where ID_Post = 0) "
+     "order by ID_Post",
+     "1\n2"},
     {"Exists",
      "select ID from ObjectTree where exists (select * from Works where Works.IObject = "
      "ObjectTree.ID) order by ID",
