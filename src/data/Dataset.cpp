@@ -496,7 +496,7 @@ void Dataset::loadRows() {
                 }
     }
     appendLookupDefs(defs);
-    const std::vector<LookupPlan> lookups = planLookups(defs);
+    const std::vector<LookupPlan> lookups = planLookups(defs, true);
     auto rows = std::make_shared<RowStore>(static_cast<int>(defs.size()));
     std::vector<jet::Value> row(defs.size());
     while (st.next()) {

@@ -343,7 +343,7 @@ private:
     void emitState();
     FieldLook& look(std::string_view field);
     void appendLookupDefs(std::vector<FieldDef>& defs) const;
-    std::vector<LookupPlan> planLookups(const std::vector<FieldDef>& defs) const;
+    std::vector<LookupPlan> planLookups(const std::vector<FieldDef>& defs, bool strict) const;
     void refreshLookups();
     void lookupEdited(int column);
     const FieldLook* lookOf(int index) const;

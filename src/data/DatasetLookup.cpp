@@ -83,7 +83,7 @@ void Dataset::appendLookupDefs(std::vector<FieldDef>& defs) const {
     }
 }
 
-std::vector<LookupPlan> Dataset::planLookups(const std::vector<FieldDef>& defs) const {
+std::vector<LookupPlan> Dataset::planLookups(const std::vector<FieldDef>& defs, bool strict) const {
     std::vector<LookupPlan> plans;
     for (const LookupLink& l : lookups_) {
         LookupPlan p;
@@ -96,8 +96,16 @@ std::vector<LookupPlan> Dataset::planLookups(const std::vector<FieldDef>& defs) 
                 throw Error("lookup " + l.field.name + ": no key field " + key);
             p.keyColumns.push_back(i);
         }
-        if (l.source)
-            p.index = LookupIndex(*l.source, l.field.lookupKeyFields, l.field.resultField);
+        if (l.source) {
+            try {
+                p.index = LookupIndex(*l.source, l.field.lookupKeyFields, l.field.resultField);
+            } catch (const Error&) {
+                // The lookup dataset was opened on other fields: it finds nothing
+                // until it has them again; an open of this dataset says so.
+                if (strict)
+                    throw;
+            }
+        }
         plans.push_back(std::move(p));
     }
     return plans;
@@ -107,7 +115,7 @@ std::vector<LookupPlan> Dataset::planLookups(const std::vector<FieldDef>& defs) 
 void Dataset::refreshLookups() {
     if (!isActive() || !store_ || lookups_.empty())
         return;
-    const std::vector<LookupPlan> plans = planLookups(fields_);
+    const std::vector<LookupPlan> plans = planLookups(fields_, false);
     if (plans.empty())
         return;
     std::vector<jet::Value> row;
@@ -163,7 +171,7 @@ void Dataset::lookupEdited(int column) {
         if (!isKey)
             return;
     }
-    fillLookups(planLookups(fields_), buffer_.data());
+    fillLookups(planLookups(fields_, false), buffer_.data());
 }
 
 }  // namespace data

@@ -172,6 +172,25 @@ TEST(LookupField, SettingTheNameSetsTheKeyAndOnlyTableColumnsAreWritten) {
               2);
 }
 
+TEST(LookupField, ALookupDatasetWithoutTheFieldsFindsNothing) {
+    ParamsDb p;
+    // Reopened on other fields while the measurements are open: names vanish.
+    p.parameter.close();
+    p.parameter.setCommandText("select ID_Parameter from [Parameters];");
+    p.parameter.open();
+    EXPECT_EQ(p.column("Parameter"), (Names{"", "", "", ""}));
+    EXPECT_EQ(p.column("Dimention"), (Names{"cm", "m2", "m", ""}));
+    // Opening the measurements then says what is missing.
+    p.measures.close();
+    EXPECT_THROW(p.measures.open(), data::Error);
+    EXPECT_FALSE(p.measures.isActive());
+    p.parameter.close();
+    p.parameter.setCommandText("select * from [Parameters];");
+    p.parameter.open();
+    ASSERT_TRUE(p.measures.open());
+    EXPECT_EQ(p.column("Parameter"), (Names{"Height", "Area", "", ""}));
+}
+
 TEST(LookupField, KeysMustPairAndNotLookInItself) {
     data::Dataset a, b;
     EXPECT_THROW(a.addLookupField({"X", "K1;K2", &b, "ID", "Name"}), data::Error);
