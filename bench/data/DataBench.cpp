@@ -1,7 +1,8 @@
 // Opening the works view of one object with 100 000 works through a dataset,
 // against a bare sqlite3_step loop over the same translated statement and
 // against Qt's QSqlQueryModel fetched to the end; ReopenKeepPosition at row
-// 50 000; Locate on two text fields; memory per row.
+// 50 000; Locate on two text fields; memory per row; an edit dataset following
+// the view, linked on the client or by a parameter.
 //
 // The database is generated once into MARVOLIN_BENCH_DATA_DB (default
 // /tmp/marvolin_data_bench.db) and reused while it holds the expected rows.
@@ -293,6 +294,40 @@ void BM_Locate_TwoTextFields(benchmark::State& state) {
     state.counters["rows"] = ds.recordCount();
 }
 BENCHMARK(BM_Locate_TwoTextFields)->Unit(benchmark::kMicrosecond);
+
+// The chart's edit dataset follows the works view one row at a time: linked on
+// the client it narrows the whole Works table it read once at each move; linked
+// by a parameter it reads its one row again.
+void chartDetail(benchmark::State& state, const char* statement) {
+    data::Dataset view, work;
+    openView(view);
+    work.setConnection(&connection());
+    work.setCommandText(statement);
+    work.setMaster(&view);
+    work.setMasterFields("ID_Work");
+    view.open();
+    work.open();
+    view.setRecNo(kWorks / 2);
+    for (auto _ : state) {
+        view.next();
+        view.prior();
+        if (work.recordCount() != 1 ||
+            work.field("ID_Work").asInteger() != view.field("ID_Work").asInteger())
+            state.SkipWithError("the detail does not follow");
+    }
+    state.counters["detail_bytes_held"] = double(work.rowMemoryBytes());
+    state.SetItemsProcessed(state.iterations() * 2);  // master moves
+}
+
+void BM_ChartDetail_ClientLink(benchmark::State& state) {
+    chartDetail(state, "select  *  from Works;");
+}
+BENCHMARK(BM_ChartDetail_ClientLink)->Unit(benchmark::kMicrosecond);
+
+void BM_ChartDetail_Parameter(benchmark::State& state) {
+    chartDetail(state, "select  *  from [Works]\r\nwhere ID_Work = :ID_Work;");
+}
+BENCHMARK(BM_ChartDetail_Parameter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
