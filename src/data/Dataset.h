@@ -83,8 +83,9 @@ public:
         Handler beforeDelete, afterDelete;
         Handler beforeScroll, afterScroll;
         Handler onNewRecord;  // a new row was put into insert state: set defaults here
-        // Putting the row into edit state failed (the dataset cannot be changed, a
-        // before-edit step raised an error): told before the error goes on to the caller.
+        // Putting the row into edit state failed (a closed dataset or a clone, a
+        // before-edit step that raised an error): told before the error goes on to
+        // the caller. A silent stop (data::Abort) is no failure.
         std::function<void(Dataset&, const std::exception&)> onEditError;
     };
 
