@@ -121,9 +121,15 @@ void TZarnDBGrid::drawCellDefault(const CellDrawInfo& info) const {
     painter->setFont(info.font);
     painter->setPen(info.textColor);
     QRect textRect = info.rect.adjusted(3, 0, -3, 0);
-    QString shown = QFontMetrics(info.font).elidedText(info.text, Qt::ElideRight, textRect.width());
-    painter->drawText(textRect, (info.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
-                      shown);
+    const Qt::Alignment align = (info.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    if (autoRowHeight_) {
+        // The row is as high as the wrapped text.
+        painter->drawText(textRect, int(align) | Qt::TextWordWrap, info.text);
+    } else {
+        QString shown =
+            QFontMetrics(info.font).elidedText(info.text, Qt::ElideRight, textRect.width());
+        painter->drawText(textRect, align, shown);
+    }
     if ((info.state & CellFocused) && (info.state & CellGridFocused)) {
         QPen pen(info.textColor);
         pen.setStyle(Qt::DotLine);

@@ -36,7 +36,13 @@ int GridHeader::filterRowHeight() const {
 int GridHeader::titleAreaHeight() const {
     if (!*alive_ || !grid_->titlesVisible())
         return 0;
-    return titleRowHeight() * grid_->titleLevelCount();
+    return titleRowHeight() * grid_->titleLevelCount() + extraTitleHeight();
+}
+
+int GridHeader::extraTitleHeight() const {
+    if (!*alive_)
+        return 0;
+    return (grid_->titleLines() - 1) * fontMetrics().height();
 }
 
 QSize GridHeader::sizeHint() const {
@@ -206,7 +212,7 @@ void GridHeader::paintSection(QPainter* p, const QRect& rect, int logical) const
             continue;
         }
         // The column's own (last) level fills the rest of the title rows.
-        QRect cell(rect.left(), y, rect.width(), rowH * (levels - level));
+        QRect cell(rect.left(), y, rect.width(), rowH * (levels - level) + extraTitleHeight());
         p->fillRect(cell, face);
         p->setPen(line);
         p->drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());

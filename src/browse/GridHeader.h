@@ -24,6 +24,8 @@ public:
     int titleRowHeight() const;
     // The height of all title rows together: none while the grid hides its titles.
     int titleAreaHeight() const;
+    // What the columns' own titles take beyond one line when the grid gives them more.
+    int extraTitleHeight() const;
     int filterRowHeight() const;
     QSize sizeHint() const override;
 

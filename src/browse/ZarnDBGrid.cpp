@@ -285,6 +285,11 @@ void TZarnDBGrid::moveColumn(GridColumn* column, int position) {
                              mainHeader_->visualIndex(target->field_));
 }
 
+void TZarnDBGrid::setTitleLines(int n) {
+    titleLines_ = std::max(1, n);
+    headerLayoutChanged();
+}
+
 void TZarnDBGrid::setTitlesVisible(bool on) {
     titlesVisible_ = on;
     mainHeader_->setVisible(titlesVisible_ || filterRow_);
@@ -338,6 +343,8 @@ void TZarnDBGrid::bindColumns() {
             h->resizeSection(f, c->width_);
     }
     syncing_ = false;
+    if (autoRowHeight_)
+        fitRowHeights();
     syncFrozen();
     headerLayoutChanged();
     updateEditTriggers();
@@ -447,6 +454,8 @@ void TZarnDBGrid::onSectionResized(int logical, int, int newSize) {
         syncing_ = false;
     }
     updateFrozenGeometry();
+    if (autoRowHeight_ && !syncing_)
+        fitRowHeights();
     mainHeader_->viewport()->update();
     frozenHeader_->viewport()->update();
     mainHeader_->syncEditors();
@@ -580,6 +589,8 @@ void TZarnDBGrid::updateFooter() {
 
 void TZarnDBGrid::onModelChanged() {
     sums_.clear();
+    if (autoRowHeight_)
+        fitRowHeights();
     footer_->update();
     if (frozenView_->isVisible())
         updateGeometries();

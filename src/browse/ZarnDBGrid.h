@@ -93,6 +93,14 @@ public:
     // Without titles the grid starts with its filter row, or with its rows.
     void setTitlesVisible(bool on);
     bool titlesVisible() const { return titlesVisible_; }
+    // Lines a column's own title may wrap onto (1 by default).
+    void setTitleLines(int n);
+    int titleLines() const { return titleLines_; }
+
+    // --- Row heights ----------------------------------------------------------------
+    // Each row is as high as its longest text needs, wrapped within its column.
+    void setAutoRowHeight(bool on);
+    bool autoRowHeight() const { return autoRowHeight_; }
 
     // --- Column widths --------------------------------------------------------------
     // The visible columns share the grid's width in proportion to their widths, again
@@ -256,6 +264,7 @@ private:
     void onFocusChanged(QWidget* old, QWidget* now);
     bool ownsWidget(const QWidget* w) const;
     void fitColumns();
+    void fitRowHeights();
 
     GridSource* source_ = nullptr;
     std::vector<std::unique_ptr<GridColumn>> columns_;
@@ -275,6 +284,9 @@ private:
     bool readOnly_ = false;
     bool titlesVisible_ = true;
     bool autoFit_ = false;
+    bool autoRowHeight_ = false;
+    bool fittingRows_ = false;
+    int titleLines_ = 1;
     bool fitting_ = false;
     bool syncing_ = false;
     bool inGeometry_ = false;
