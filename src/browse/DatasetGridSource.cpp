@@ -99,6 +99,19 @@ void DatasetGridSource::setCurrentRow(int row) {
         model_->setCurrentRow(row);
 }
 
+bool DatasetGridSource::deleteRow(int row, QString* error) {
+    if (!dataset_ || row < 0 || row >= dataset_->rowCount())
+        return false;
+    try {
+        setCurrentRow(row);
+        return dataset_->deleteRecord();
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
 std::optional<ValueListSource> DatasetGridSource::valueListSource() const {
     if (!dataset_ || !dataset_->connection())
         return std::nullopt;

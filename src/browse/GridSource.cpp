@@ -162,6 +162,22 @@ void ModelGridSource::setFieldKind(int field, FieldKind kind) {
     kinds_[field] = kind;
 }
 
+bool GridSource::deleteRow(int, QString* error) {
+    if (error)
+        *error = QStringLiteral("These rows cannot be deleted.");
+    return false;
+}
+
+bool ModelGridSource::deleteRow(int row, QString* error) {
+    const int r = sourceRow(row);
+    if (r < 0 || !source_->removeRow(r)) {
+        if (error)
+            *error = QStringLiteral("The row could not be deleted.");
+        return false;
+    }
+    return true;
+}
+
 QString ModelGridSource::displayLabel(int field) const {
     if (field >= 0 && field < int(labels_.size()) && !labels_[field].isEmpty())
         return labels_[field];

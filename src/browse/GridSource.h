@@ -72,6 +72,10 @@ public:
 
     virtual std::optional<ValueListSource> valueListSource() const { return std::nullopt; }
 
+    // Deletes the record of a shown row (a dataset deletes it from the database); false
+    // with the reason when the rows cannot delete it or refused.
+    virtual bool deleteRow(int row, QString* error = nullptr);
+
     // The raw value of a cell of the shown rows.
     QVariant value(int row, int field) const;
 
@@ -108,6 +112,7 @@ public:
 
     // The model row behind a shown row.
     int sourceRow(int row) const;
+    bool deleteRow(int row, QString* error = nullptr) override;
 
 private:
     class Rows;

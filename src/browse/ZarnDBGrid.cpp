@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -900,6 +901,33 @@ void TZarnDBGrid::setReadOnly(bool on) {
     updateEditTriggers();
 }
 
+bool TZarnDBGrid::deleteCurrentRow() {
+    const int row = currentRow();
+    if (readOnly_ || !source_ || row < 0)
+        return false;
+    if (confirmDelete_) {
+        const QString key = QStringLiteral("TNS_DELETE_RECORD_QUESTION");
+        QString question = text(key);
+        if (question == key)
+            question = QString::fromUtf8("Удалить запись?");
+        const bool yes = askDelete ? askDelete(question)
+                                   : QMessageBox::question(this, QString(), question,
+                                                           QMessageBox::Yes | QMessageBox::No,
+                                                           QMessageBox::No) == QMessageBox::Yes;
+        if (!yes)
+            return false;
+    }
+    QString reason;
+    if (!source_->deleteRow(row, &reason)) {
+        if (!reason.isEmpty())
+            emit deleteFailed(reason);
+        return false;
+    }
+    if (model() && model()->rowCount() > 0)
+        setCurrentRow(std::min(row, model()->rowCount() - 1));
+    return true;
+}
+
 void TZarnDBGrid::updateEditTriggers() {
     auto triggers = readOnly_
                         ? QAbstractItemView::NoEditTriggers
@@ -1006,6 +1034,11 @@ void TZarnDBGrid::keyPressEvent(QKeyEvent* e) {
 bool TZarnDBGrid::handleKey(QKeyEvent* e) {
     if (e->matches(QKeySequence::Copy)) {
         copySelection();
+        e->accept();
+        return true;
+    }
+    if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ControlModifier) {
+        deleteCurrentRow();
         e->accept();
         return true;
     }

@@ -169,6 +169,13 @@ public:
     // --- Editing --------------------------------------------------------------------
     void setReadOnly(bool on);
     bool isReadOnly() const { return readOnly_; }
+    // Ctrl+Delete deletes the current row's record (not in a read-only grid); with
+    // confirmation on, only after the question is answered yes.
+    bool deleteCurrentRow();
+    void setConfirmDelete(bool on) { confirmDelete_ = on; }
+    bool confirmDelete() const { return confirmDelete_; }
+    // Asks the question; a message box with Yes and No unless the program sets its own.
+    std::function<bool(const QString& question)> askDelete;
 
     // --- Clipboard ------------------------------------------------------------------
     // The selected rows (the current cell when no row is selected) as text: the visible
@@ -237,6 +244,8 @@ signals:
     void lookupDroppedDown(int columnIndex);
     // A row of a lookup column's drop-down was chosen; its key is already in the field.
     void lookupChosen(int columnIndex, const QVariant& key);
+    // A delete from the grid failed: the rows' reason.
+    void deleteFailed(const QString& reason);
 
 protected:
     void updateGeometries() override;
@@ -285,6 +294,7 @@ private:
     bool titlesVisible_ = true;
     bool autoFit_ = false;
     bool autoRowHeight_ = false;
+    bool confirmDelete_ = true;
     bool fittingRows_ = false;
     int titleLines_ = 1;
     bool fitting_ = false;

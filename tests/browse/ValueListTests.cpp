@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <filesystem>
@@ -226,6 +227,47 @@ TEST(DatasetGrid, AValueTypedInTheGridIsPostedToTheDatabaseWhenTheRowIsLeft) {
                                                 grid.model()->index(0, ds.fieldIndex("Summa"))),
               nullptr);
 }
+TEST(DatasetGrid, CtrlDeleteDeletesTheRecordFromTheDatabaseAndLabelsComeFromTheDataset) {
+    PaymentsDatabase db;
+    data::Dataset ds;
+    ds.setConnection(db.connection.get());
+    ds.setCommandText(kSheetStatement);
+    ds.setParam("ID_Object", jet::Value::integer(15));
+    ASSERT_TRUE(ds.open());
+    ds.setDisplayLabel("FIO", "Whom");
+    DatasetGridSource source(&ds);
+    TZarnDBGrid grid;
+    grid.setSource(&source);
+    EXPECT_EQ(grid.columnByField("FIO")->displayLabel(), "Whom");
+    EXPECT_EQ(grid.columnByField("Summa")->displayLabel(), "Summa");
+    int asked = 0;
+    grid.askDelete = [&](const QString&) { return ++asked > 0; };
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setFocus();
+    grid.setCurrentRow(1);  // ID_Pay 2
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ds.rowCount(), 4);
+    EXPECT_EQ(db.connection->scalar("select count(*) from PayView where ID_Pay = 2").toInt(), 0);
+    EXPECT_EQ(db.connection->scalar("select count(*) from PayView").toInt(), 5);
+    // A dataset that cannot delete tells why.
+    data::Dataset join;
+    join.setConnection(db.connection.get());
+    join.setCommandText(
+        "select a.FIO, b.Summa from PayView a, PayView b where a.ID_Pay = b.ID_Pay;");
+    ASSERT_TRUE(join.open());
+    DatasetGridSource joined(&join);
+    grid.setSource(&joined);
+    QSignalSpy failed(&grid, &TZarnDBGrid::deleteFailed);
+    grid.setCurrentRow(0);
+    EXPECT_FALSE(grid.deleteCurrentRow());
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_FALSE(failed.first().at(0).toString().isEmpty());
+    EXPECT_EQ(db.connection->scalar("select count(*) from PayView").toInt(), 5);
+}
+
 TEST(DatasetGrid, PerCurrencyFooterRowsComeFromTheFooterCallback) {
     // The debts grid: 100 and -40 dollars, nothing in euros.
     data::MemTable debts;
