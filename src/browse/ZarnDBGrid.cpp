@@ -1013,6 +1013,18 @@ bool TZarnDBGrid::ownsWidget(const QWidget* w) const {
     return w && (w == this || isAncestorOf(w));
 }
 
+bool TZarnDBGrid::containsFocus() const {
+    return ownsWidget(QApplication::focusWidget());
+}
+
+TZarnDBGrid* TZarnDBGrid::gridOf(QWidget* widget) {
+    // Up to the window the widget is in: a dialog the grid opened is not the grid.
+    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (auto* grid = qobject_cast<TZarnDBGrid*>(w))
+            return grid;
+    return nullptr;
+}
+
 void TZarnDBGrid::onFocusChanged(QWidget* old, QWidget* now) {
     if (!*alive_)
         return;

@@ -177,6 +177,13 @@ public:
     // Asks the question; a message box with Yes and No unless the program sets its own.
     std::function<bool(const QString& question)> askDelete;
 
+    // --- Focus ----------------------------------------------------------------------
+    // The focus is in the grid: its rows, frozen part, a cell editor or a filter cell.
+    bool containsFocus() const;
+    // The grid a widget is part of (the grid itself, its frozen part, an editor), or
+    // null: what "the focused control is a grid" asks of the focus widget.
+    static TZarnDBGrid* gridOf(QWidget* widget);
+
     // --- Clipboard ------------------------------------------------------------------
     // The selected rows (the current cell when no row is selected) as text: the visible
     // columns in their shown order, each cell as shown, a tab between cells and a line

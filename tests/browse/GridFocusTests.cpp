@@ -34,22 +34,30 @@ TEST(GridFocus, TheGridIsEnteredAndLeftAsAWhole) {
     QSignalSpy entered(grid, &TZarnDBGrid::gridEntered);
     QSignalSpy exited(grid, &TZarnDBGrid::gridExited);
 
+    EXPECT_FALSE(grid->containsFocus());
+    EXPECT_EQ(TZarnDBGrid::gridOf(QApplication::focusWidget()), nullptr);
     grid->setFocus();
     ASSERT_TRUE(grid->hasFocus());
     EXPECT_EQ(entered.count(), 1);
     EXPECT_EQ(exited.count(), 0);
     // Moving within the grid: its frozen part, a filter cell, back to the rows.
     grid->frozenView()->setFocus();
+    // The frozen part is a view of its own, still the grid to the program.
+    EXPECT_TRUE(grid->containsFocus());
+    EXPECT_EQ(TZarnDBGrid::gridOf(QApplication::focusWidget()), grid);
     QComboBox* cell = grid->mainHeader()->filterCell(PaymentRows::kSumma);
     ASSERT_NE(cell, nullptr);
     cell->setFocus();
     ASSERT_TRUE(cell->hasFocus() || cell->lineEdit()->hasFocus());
+    EXPECT_TRUE(grid->containsFocus());
+    EXPECT_EQ(TZarnDBGrid::gridOf(QApplication::focusWidget()), grid);
     grid->setFocus();
     EXPECT_EQ(entered.count(), 1);
     EXPECT_EQ(exited.count(), 0);
 
     box->setFocus();
     EXPECT_EQ(exited.count(), 1);
+    EXPECT_FALSE(grid->containsFocus());
     grid->frozenView()->setFocus();
     EXPECT_EQ(entered.count(), 2);
     box->setFocus();
