@@ -229,6 +229,18 @@ void TZarnDBGrid::clearColumns() {
     bindColumns();
 }
 
+void TZarnDBGrid::removeColumn(GridColumn* column) {
+    auto it = std::find_if(columns_.begin(), columns_.end(),
+                           [column](const auto& c) { return c.get() == column; });
+    if (it == columns_.end())
+        return;
+    std::erase(sortOrder_, column);
+    std::erase(pendingOrder_, column);
+    sums_.clear();
+    columns_.erase(it);
+    bindColumns();
+}
+
 GridColumn* TZarnDBGrid::column(int index) const {
     return index >= 0 && index < int(columns_.size()) ? columns_[index].get() : nullptr;
 }

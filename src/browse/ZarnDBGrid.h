@@ -81,6 +81,8 @@ public:
     // One column per field, titled with the field name, when none are defined.
     void addDefaultColumns();
     void clearColumns();
+    // Deletes one column (its field's rows stay; the field is then not shown).
+    void removeColumn(GridColumn* column);
     int columnCount() const { return int(columns_.size()); }
     GridColumn* column(int index) const;
     GridColumn* columnByField(const QString& fieldName) const;

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "GridFixture.h"
+#include "browse/GridHeader.h"
 
 using namespace browse;
 
@@ -83,4 +84,36 @@ TEST(GridColumnLabel, TheFieldsDisplayLabelElseItsName) {
         EXPECT_EQ(g.grid->columnByField(c.field)->displayLabel(), c.label) << c.field;
     // The title is the grid's caption, not the label.
     EXPECT_EQ(g.grid->columnByField("FIO")->title(), "Payment|Whom");
+}
+
+// --- Deleting a column ----------------------------------------------------------------
+
+TEST(GridRemoveColumn, TheColumnGoesWithItsMarkAndItsFieldIsNoLongerShown) {
+    GridOverPayments g;
+    g.grid->setMultiSort(true);
+    GridColumn* name = g.grid->columnByField("Name_Post");
+    GridColumn* fio = g.grid->columnByField("FIO");
+    g.grid->clickTitle(name);
+    g.grid->clickTitle(fio);
+    ASSERT_EQ(g.grid->sortedColumns().size(), 2u);
+    g.grid->columnByField("Summa")->setFooter(0, FooterKind::Sum);
+    g.grid->setFooterRowCount(1);
+    const QString sum = g.grid->footerCellText(g.grid->indexOf(g.grid->columnByField("Summa")), 0);
+    for (int i = 0; i < g.grid->columnCount(); ++i)
+        g.grid->columnSum(i);  // every column's sum known before
+    g.grid->selectBookmarks({QVariant(1)});
+
+    g.grid->removeColumn(name);
+    EXPECT_EQ(g.grid->columnCount(), 6);
+    EXPECT_EQ(g.grid->columnByField("Name_Post"), nullptr);
+    EXPECT_TRUE(g.grid->mainHeader()->isSectionHidden(PaymentRows::kName));
+    EXPECT_EQ(g.grid->sortedColumns(), std::vector<GridColumn*>{fio});
+    EXPECT_EQ(fio->sortIndex(), 1);
+    // The columns after it moved up one place; the footer still sums its own column.
+    EXPECT_EQ(g.grid->column(1), fio);
+    EXPECT_EQ(g.grid->footerCellText(g.grid->indexOf(g.grid->columnByField("Summa")), 0), sum);
+    EXPECT_FALSE(g.grid->selectionText().contains("Plaster"));
+    EXPECT_TRUE(g.grid->selectionText().startsWith("1\tIvanov\t100\t"));
+    g.grid->removeColumn(name);  // no longer there: nothing happens
+    EXPECT_EQ(g.grid->columnCount(), 6);
 }
