@@ -39,6 +39,8 @@ CellEditor::CellEditor(const GridColumn& column, int valueType, QWidget* parent)
         box->setModelColumn(lookup->textColumn);
         box->setCurrentIndex(-1);
         keyColumn_ = lookup->keyColumn;
+        textColumn_ = lookup->textColumn;
+        showsText_ = lookup->showsText;
         connect(box, &QComboBox::activated, this, [this](int) { emit chosen(); });
         list_ = box;
         main = box;
@@ -63,12 +65,21 @@ CellEditor::CellEditor(const GridColumn& column, int valueType, QWidget* parent)
     }
 }
 
+QVariant CellEditor::chosenKey() const {
+    const int r = list_ ? list_->currentIndex() : -1;
+    if (r < 0 || !list_->model())
+        return {};
+    return list_->model()->index(r, keyColumn_).data(Qt::EditRole);
+}
+
 QVariant CellEditor::value() const {
     if (list_) {
         const int r = list_->currentIndex();
         if (r < 0 || !list_->model())
             return {};
-        return list_->model()->index(r, keyColumn_).data(Qt::EditRole);
+        if (showsText_)
+            return list_->model()->index(r, textColumn_).data(Qt::DisplayRole);
+        return chosenKey();
     }
     return plain_ ? plain_->property(plainProperty_.constData()) : QVariant();
 }
@@ -78,6 +89,11 @@ void CellEditor::setValue(const QVariant& value) {
         int found = -1;
         const QAbstractItemModel* m = list_->model();
         for (int r = 0, n = m ? m->rowCount() : 0; r < n && found < 0 && !value.isNull(); ++r) {
+            if (showsText_) {
+                if (m->index(r, textColumn_).data(Qt::DisplayRole).toString() == value.toString())
+                    found = r;
+                continue;
+            }
             const QVariant key = m->index(r, keyColumn_).data(Qt::EditRole);
             if (key == value || (!key.isNull() && key.toString() == value.toString()))
                 found = r;

@@ -26,8 +26,11 @@ public:
     // The ellipsis button, or null.
     QToolButton* button() const { return button_; }
 
-    // Lookup: the key of the list row shown (null for none); else the edited value.
+    // Lookup: the key of the list row shown, or its text when the column holds texts
+    // (null for none); else the edited value.
     QVariant value() const;
+    // Lookup: the key of the list row shown (null for none).
+    QVariant chosenKey() const;
     void setValue(const QVariant& value);
 
 signals:
@@ -42,6 +45,8 @@ private:
     QByteArray plainProperty_;
     QToolButton* button_ = nullptr;
     int keyColumn_ = 0;
+    int textColumn_ = 1;
+    bool showsText_ = false;
 };
 
 }  // namespace browse

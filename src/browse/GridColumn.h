@@ -30,10 +30,14 @@ struct FooterCell {
 // into the column's field. The list is any item model with one row per choice (a
 // dataset's model, for example); its key column is read as the raw value (EditRole),
 // its text column as shown (DisplayRole).
+// With showsText the column's field holds the shown text itself (a lookup field of a
+// dataset, which finds the key from the text): the cell shows it as it is and the row
+// chosen writes its text.
 struct ColumnLookup {
     QAbstractItemModel* list = nullptr;
     int keyColumn = 0;
     int textColumn = 1;
+    bool showsText = false;
 };
 
 // A grid column bound to one field of the rows. Width and visibility live in the

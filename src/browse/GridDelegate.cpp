@@ -85,7 +85,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     connect(editor, &CellEditor::chosen, self, [self, grid, alive, editor, columnIndex] {
         if (!*alive)
             return;
-        const QVariant key = editor->value();
+        const QVariant key = editor->chosenKey();
         emit self->commitData(editor);
         emit grid->lookupChosen(columnIndex, key);
     });

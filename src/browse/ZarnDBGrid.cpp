@@ -956,7 +956,7 @@ QString TZarnDBGrid::cellText(int row, const GridColumn* column) const {
     if (!column || column->field_ < 0 || !source_)
         return {};
     const QVariant value = source_->value(row, column->field_);
-    if (column->lookup())
+    if (column->lookup() && !column->lookup()->showsText)
         return column->lookupText(value);
     return displayText(value, column->displayFormat());
 }

@@ -251,7 +251,8 @@ signals:
     void editButtonClicked(int columnIndex);
     // A lookup column's drop-down is about to open: the list may still be narrowed.
     void lookupDroppedDown(int columnIndex);
-    // A row of a lookup column's drop-down was chosen; its key is already in the field.
+    // A row of a lookup column's drop-down was chosen; its key (or its text, for a
+    // column of texts) is already in the field.
     void lookupChosen(int columnIndex, const QVariant& key);
     // A delete from the grid failed: the rows' reason.
     void deleteFailed(const QString& reason);

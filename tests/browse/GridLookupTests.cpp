@@ -159,3 +159,25 @@ TEST(GridEditButton, TheEllipsisAndCtrlEnterRaiseEditButtonClicked) {
     ASSERT_EQ(clicked.count(), 3);
     EXPECT_EQ(clicked.last().at(0).toInt(), m.grid->indexOf(m.parameter));
 }
+
+TEST(GridLookup, AColumnOfTextsShowsThemAndWritesTheChosenText) {
+    // The field holds the parameter's name itself, as a lookup field of a dataset does.
+    Measurements m;
+    for (int r = 0; r < 4; ++r)
+        m.rows.setData(m.rows.index(r, Measurements::kParameter),
+                       QStringList{"Area", "", "Weight", "Length"}[r]);
+    m.parameter->setLookup(ColumnLookup{&m.parameters, 0, 1, true});
+    const char* shown[] = {"Area", "", "Weight", "Length"};  // as they are, even unknown ones
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(m.grid->cellText(r, m.parameter), shown[r]) << "row " << r;
+    m.grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.grid.get()));
+    QSignalSpy chosen(m.grid.get(), &TZarnDBGrid::lookupChosen);
+    CellEditor* editor = m.editCell(3, Measurements::kParameter);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->list()->currentText(), "Length");
+    QTest::keyClick(editor->list(), Qt::Key_Down);  // Length -> Area
+    EXPECT_EQ(m.rows.index(3, Measurements::kParameter).data().toString(), "Area");
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.first().at(1).toInt(), 2);  // the chosen row's key
+}

@@ -13,8 +13,10 @@
 #include "browse/ZarnDBGrid.h"
 #include "jet/Connection.h"
 #ifdef MARVOLIN_BROWSE_DATASETS
+#include "browse/CellEditor.h"
 #include "browse/DatasetGridSource.h"
 #include "data/Dataset.h"
+#include "data/DatasetModel.h"
 #include "data/Helpers.h"
 #include "data/MemTable.h"
 #endif
@@ -266,6 +268,54 @@ TEST(DatasetGrid, CtrlDeleteDeletesTheRecordFromTheDatabaseAndLabelsComeFromTheD
     ASSERT_EQ(failed.count(), 1);
     EXPECT_FALSE(failed.first().at(0).toString().isEmpty());
     EXPECT_EQ(db.connection->scalar("select count(*) from PayView").toInt(), 5);
+}
+
+TEST(DatasetGrid, ALookupFieldIsChosenFromTheDropDownAndItsKeyPosted) {
+    PaymentsDatabase db;
+    db.connection->execute(
+        "create table [Parameters] (ID_Parameter counter primary key, Name_Parameter text(50))");
+    db.connection->execute(
+        "create table ExplicParams (ID_ExplicParam counter primary key, IParameter integer, "
+        "Value_ExplicParam double)");
+    for (const char* name : {"Height", "Area", "Volume"})
+        db.connection->execute("insert into [Parameters] (Name_Parameter) values (:n)",
+                               {{"n", jet::Value::text(name)}});
+    db.connection->execute(
+        "insert into ExplicParams (IParameter, Value_ExplicParam) values (2, 1)");
+    data::Dataset parameters, measures;
+    parameters.setConnection(db.connection.get());
+    parameters.setCommandText("select * from [Parameters] order by ID_Parameter;");
+    measures.setConnection(db.connection.get());
+    measures.setCommandText("select * from ExplicParams;");
+    measures.addLookupField({"Parameter", "IParameter", &parameters, "ID_Parameter",
+                             "Name_Parameter", jet::ColumnType::Text, 50});
+    ASSERT_TRUE(parameters.open());
+    ASSERT_TRUE(measures.open());
+    data::DatasetModel list(&parameters);
+    DatasetGridSource source(&measures);
+    TZarnDBGrid grid;
+    grid.addColumn("Parameter", "Parameter", 120)
+        ->setLookup(ColumnLookup{&list, parameters.fieldIndex("ID_Parameter"),
+                                 parameters.fieldIndex("Name_Parameter"), true});
+    grid.addColumn("Value_ExplicParam", "Value", 80);
+    grid.setSource(&source);
+    grid.resize(300, 150);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    GridColumn* parameter = grid.columnByField("Parameter");
+    EXPECT_EQ(grid.cellText(0, parameter), "Area");
+
+    QModelIndex cell = grid.model()->index(0, measures.fieldIndex("Parameter"));
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto* editor = grid.findChild<CellEditor*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->list(), nullptr);
+    EXPECT_EQ(editor->list()->currentText(), "Area");
+    QTest::keyClick(editor->list(), Qt::Key_Down);  // Volume
+    EXPECT_EQ(grid.cellText(0, parameter), "Volume");
+    ASSERT_TRUE(measures.post());
+    EXPECT_EQ(db.connection->scalar("select IParameter from ExplicParams").toInt(), 3);
 }
 
 TEST(DatasetGrid, PerCurrencyFooterRowsComeFromTheFooterCallback) {
