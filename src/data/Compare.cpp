@@ -1,5 +1,6 @@
 #include "data/Compare.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -113,6 +114,16 @@ bool cellEquals(const Cell& cell, const jet::Value& value, bool caseInsensitive,
         (value.type() == jet::Value::Type::Int || value.type() == jet::Value::Type::Bool))
         return cell.i == value.toInt();
     return cell.number() == value.toDouble();
+}
+
+bool sameNameNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 }  // namespace data

@@ -40,16 +40,6 @@ struct Dataset::WriteBack {
 
 namespace {
 
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 std::string trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
     while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
@@ -119,7 +109,7 @@ std::vector<std::string> parameterNamesOf(std::string_view sql) {
             std::string name(sql.substr(i + 1, e - i - 1));
             bool seen = false;
             for (const auto& n : names)
-                if (iequals(n, name))
+                if (sameNameNoCase(n, name))
                     seen = true;
             if (!seen)
                 names.push_back(name);
@@ -280,7 +270,7 @@ void Dataset::setParam(std::string_view name, const jet::Value& value) {
     if (!n.empty() && n[0] == ':')
         n.erase(0, 1);
     for (auto& [k, v] : givenParams_)
-        if (iequals(k, n)) {
+        if (sameNameNoCase(k, n)) {
             v = value;
             return;
         }
@@ -301,7 +291,7 @@ jet::Params Dataset::params() const {
         if (master_) {
             bool allowed = masterNames.empty();
             for (const auto& m : masterNames)
-                if (iequals(m, name))
+                if (sameNameNoCase(m, name))
                     allowed = true;
             int column = allowed ? master_->fieldIndex(name) : -1;
             if (column >= 0) {
@@ -312,7 +302,7 @@ jet::Params Dataset::params() const {
         }
         if (!fromMaster)
             for (const auto& [k, v] : givenParams_)
-                if (iequals(k, name))
+                if (sameNameNoCase(k, name))
                     value = v;
         out.emplace_back(name, value);
     }
@@ -371,7 +361,7 @@ void Dataset::updateMasterLink() {
     for (std::size_t i = 0; i < masterNames.size(); ++i) {
         const std::string& name = masterNames[i];
         if (std::any_of(params.begin(), params.end(),
-                        [&](const std::string& p) { return iequals(p, name); }))
+                        [&](const std::string& p) { return sameNameNoCase(p, name); }))
             continue;  // fed to the statement
         const std::string& own = i < detailNames.size() ? detailNames[i] : name;
         const int column = fieldIndex(own);
@@ -480,7 +470,7 @@ void Dataset::loadRows() {
     if (writeBack_) {
         for (FieldDef& d : defs)
             for (const jet::Column& c : writeBack_->columns)
-                if (iequals(c.name, d.name)) {
+                if (sameNameNoCase(c.name, d.name)) {
                     if (d.type == jet::ColumnType::Unknown)
                         d.type = c.type;
                     if (d.size == 0)
@@ -491,7 +481,7 @@ void Dataset::loadRows() {
                         d.scale = c.scale;
                     if (d.table.empty())
                         d.table = writeBack_->table;
-                    d.key = d.key || iequals(c.name, writeBack_->keyName);
+                    d.key = d.key || sameNameNoCase(c.name, writeBack_->keyName);
                     d.autoIncrement = d.autoIncrement || c.autoIncrement;
                 }
     }
@@ -518,7 +508,7 @@ void Dataset::setFieldDefs(std::vector<FieldDef> defs) {
     lookOfField_.assign(fields_.size(), -1);
     for (std::size_t i = 0; i < fields_.size(); ++i)
         for (std::size_t k = 0; k < looks_.size(); ++k)
-            if (iequals(looks_[k].name, fields_[i].name))
+            if (sameNameNoCase(looks_[k].name, fields_[i].name))
                 lookOfField_[i] = static_cast<int>(k);
     if (!same)
         fieldsChanged_ = true;
@@ -664,8 +654,8 @@ void Dataset::rebuildFilter() {
         std::size_t sp = name.find_last_of(" \t");
         if (sp != std::string::npos) {
             std::string dir = trim(name.substr(sp + 1));
-            if (iequals(dir, "desc") || iequals(dir, "asc")) {
-                desc = iequals(dir, "desc");
+            if (sameNameNoCase(dir, "desc") || sameNameNoCase(dir, "asc")) {
+                desc = sameNameNoCase(dir, "desc");
                 name = unbracket(name.substr(0, sp));
             }
         }
@@ -763,7 +753,7 @@ void Dataset::setFiltered(bool filtered) {
 void Dataset::setColumnFilter(std::string_view field, std::string expression) {
     const std::vector<ColumnFilter> old = columnFilters_;
     auto it = std::find_if(columnFilters_.begin(), columnFilters_.end(),
-                           [&](const ColumnFilter& c) { return iequals(c.field, field); });
+                           [&](const ColumnFilter& c) { return sameNameNoCase(c.field, field); });
     if (trim(expression).empty()) {
         if (it == columnFilters_.end())
             return;
@@ -787,7 +777,7 @@ void Dataset::setColumnFilter(std::string_view field, std::string expression) {
 
 std::string Dataset::columnFilter(std::string_view field) const {
     for (const auto& c : columnFilters_)
-        if (iequals(c.field, field))
+        if (sameNameNoCase(c.field, field))
             return c.expression;
     return {};
 }
@@ -972,7 +962,7 @@ std::vector<int> Dataset::keyFieldIndexes() const {
         std::vector<int> ids;
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             const std::string& n = fields_[i].name;
-            if (iequals(n, "id") || (n.size() > 3 && iequals(n.substr(0, 3), "id_")))
+            if (sameNameNoCase(n, "id") || (n.size() > 3 && sameNameNoCase(n.substr(0, 3), "id_")))
                 ids.push_back(static_cast<int>(i));
         }
         // A view's own key: the first "ID" field whose values are all present
@@ -1408,8 +1398,8 @@ void Dataset::detectUpdateTable() const {
     if (wb->keyName.empty()) {
         // A table whose key is not declared: the "ID_" column or "ID".
         for (const auto& c : wb->columns)
-            if (iequals(c.name, "id") ||
-                (c.name.size() > 3 && iequals(c.name.substr(0, 3), "id_"))) {
+            if (sameNameNoCase(c.name, "id") ||
+                (c.name.size() > 3 && sameNameNoCase(c.name.substr(0, 3), "id_"))) {
                 wb->keyName = c.name;
                 break;
             }
@@ -1427,7 +1417,7 @@ void Dataset::writeBack() {
     const int key = wb.keyName.empty() ? -1 : fieldIndex(wb.keyName);
     auto isColumn = [&](const std::string& name) {
         for (const auto& c : wb.columns)
-            if (iequals(c.name, name))
+            if (sameNameNoCase(c.name, name))
                 return true;
         return false;
     };
@@ -1448,7 +1438,7 @@ void Dataset::writeBack() {
         if (names.empty()) {
             // A row with nothing set: name one column that is not the key.
             for (const auto& c : wb.columns)
-                if (!iequals(c.name, wb.keyName)) {
+                if (!sameNameNoCase(c.name, wb.keyName)) {
                     names = bracket(c.name);
                     places = "null";
                     break;
@@ -1510,7 +1500,7 @@ void Dataset::setBufferValue(int column, const jet::Value& value) {
 
 int Dataset::fieldIndex(std::string_view name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (iequals(fields_[i].name, name))
+        if (sameNameNoCase(fields_[i].name, name))
             return static_cast<int>(i);
     return -1;
 }
@@ -1537,12 +1527,12 @@ std::optional<Field> Dataset::findField(std::string_view name) {
 
 Dataset::FieldLook& Dataset::look(std::string_view field) {
     for (auto& l : looks_)
-        if (iequals(l.name, field))
+        if (sameNameNoCase(l.name, field))
             return l;
     looks_.push_back(FieldLook{std::string(field), {}, {}, true, false});
     const int k = static_cast<int>(looks_.size()) - 1;
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (iequals(fields_[i].name, field))
+        if (sameNameNoCase(fields_[i].name, field))
             lookOfField_[i] = k;
     return looks_.back();
 }

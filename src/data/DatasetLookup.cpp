@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "data/Compare.h"
 #include "data/Dataset.h"
 #include "data/RowStore.h"
 #include "data/ValueText.h"
@@ -9,16 +10,6 @@
 namespace data {
 
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 std::vector<std::string> names(const std::string& list) {
     std::vector<std::string> out;
@@ -41,7 +32,7 @@ std::vector<std::string> names(const std::string& list) {
 
 int indexIn(const std::vector<FieldDef>& defs, std::string_view name) {
     for (std::size_t i = 0; i < defs.size(); ++i)
-        if (sameName(defs[i].name, name))
+        if (sameNameNoCase(defs[i].name, name))
             return static_cast<int>(i);
     return -1;
 }
@@ -147,7 +138,7 @@ void Dataset::lookupEdited(int column) {
     const FieldDef& def = fields_[static_cast<std::size_t>(column)];
     if (def.lookup) {
         for (const LookupLink& l : lookups_) {
-            if (!sameName(l.field.name, def.name))
+            if (!sameNameNoCase(l.field.name, def.name))
                 continue;
             std::vector<jet::Value> key;
             if (l.source)
@@ -167,7 +158,7 @@ void Dataset::lookupEdited(int column) {
         bool isKey = false;
         for (const LookupLink& l : lookups_)
             for (const std::string& key : names(l.field.keyFields))
-                isKey = isKey || sameName(key, def.name);
+                isKey = isKey || sameNameNoCase(key, def.name);
         if (!isKey)
             return;
     }

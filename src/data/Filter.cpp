@@ -31,16 +31,6 @@ struct Token {
     std::size_t at = 0;
 };
 
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool validDate(int d, int m, int y) {
     if (y < 100)
         y += y < 30 ? 2000 : 1900;
@@ -322,8 +312,8 @@ bool compare(const Cell& cell, Op op, const Literal& lit) {
                 return holds(op, order(cell.number(), v));
             }
             if (cell.tag == Tag::True || cell.tag == Tag::False) {
-                bool want = iequals(lit.text, "true") || iequals(lit.text, "yes");
-                if (!want && !iequals(lit.text, "false") && !iequals(lit.text, "no"))
+                bool want = sameNameNoCase(lit.text, "true") || sameNameNoCase(lit.text, "yes");
+                if (!want && !sameNameNoCase(lit.text, "false") && !sameNameNoCase(lit.text, "no"))
                     return false;
                 return holds(op, order(cell.tag == Tag::True, want));
             }
@@ -390,7 +380,7 @@ public:
 private:
     void advance() { tok_ = lex_.next(); }
     bool keyword(std::string_view word) const {
-        return tok_.kind == Tok::Ident && iequals(tok_.text, word);
+        return tok_.kind == Tok::Ident && sameNameNoCase(tok_.text, word);
     }
     std::string tokenText() const {
         switch (tok_.kind) {
@@ -499,13 +489,14 @@ private:
                 l = tok_.literal;
                 break;
             case Tok::Ident:
-                if (iequals(tok_.text, "null")) {
+                if (sameNameNoCase(tok_.text, "null")) {
                     l.kind = Literal::Null;
-                } else if (iequals(tok_.text, "true") || iequals(tok_.text, "false")) {
+                } else if (sameNameNoCase(tok_.text, "true") ||
+                           sameNameNoCase(tok_.text, "false")) {
                     l.kind = Literal::Bool;
-                    l.number = iequals(tok_.text, "true") ? 1 : 0;
-                } else if (column_ >= 0 && !iequals(tok_.text, "and") &&
-                           !iequals(tok_.text, "or")) {
+                    l.number = sameNameNoCase(tok_.text, "true") ? 1 : 0;
+                } else if (column_ >= 0 && !sameNameNoCase(tok_.text, "and") &&
+                           !sameNameNoCase(tok_.text, "or")) {
                     l.kind = Literal::Text;  // a bare word in a column filter
                     l.text = tok_.text;
                 } else {
@@ -521,7 +512,7 @@ private:
 
     int fieldIndex(std::string_view name) const {
         for (std::size_t i = 0; i < fields_.size(); ++i)
-            if (iequals(fields_[i].name, name))
+            if (sameNameNoCase(fields_[i].name, name))
                 return static_cast<int>(i);
         return -1;
     }
