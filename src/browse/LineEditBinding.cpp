@@ -76,6 +76,11 @@ void LineEditBinding::edited() {
     }
 }
 
+void LineEditBinding::watch(QWidget* owner) {
+    owner_ = owner;
+    owner_->installEventFilter(this);
+}
+
 void LineEditBinding::setUserText(const QString& text) {
     edit_->setText(text);
     edited();
@@ -115,7 +120,7 @@ bool LineEditBinding::commit() {
 }
 
 bool LineEditBinding::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_) {
+    if (watched == edit_ || (owner_ && watched == owner_)) {
         switch (event->type()) {
             case QEvent::FocusIn:
                 if (!modified_)

@@ -31,6 +31,9 @@ public:
     bool commit();
     // Shows the field's value again, dropping a changed text.
     void reset();
+    // Takes the focus and key events of the widget that passes them on to the line
+    // edit (an editable combo box hands them over without the line edit's filters).
+    void watch(QWidget* owner);
     // Puts a text into the box as if the user had typed it (a chosen list item).
     void setUserText(const QString& text);
 
@@ -48,6 +51,7 @@ private:
     bool showsEditText() const;
 
     QLineEdit* edit_;
+    QWidget* owner_ = nullptr;
     FieldDataLink* link_;
     InputKind kind_;
     bool modified_ = false;

@@ -126,11 +126,19 @@ QString LookupComboBox::text() const {
 }
 
 void LookupComboBox::setTextEditable(bool on) {
-    edit_->setReadOnly(!on);
+    textEditable_ = on;
+    edit_->setReadOnly(readOnly_ || !textEditable_);
 }
 
 bool LookupComboBox::isTextEditable() const {
     return !edit_->isReadOnly();
+}
+
+void LookupComboBox::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    if (readOnly_)
+        closeUp(false);
+    edit_->setReadOnly(readOnly_ || !textEditable_);
 }
 
 int LookupComboBox::addEditButton(const QString& caption) {
@@ -178,7 +186,7 @@ void LookupComboBox::takeTypedText() {
 }
 
 void LookupComboBox::dropDown() {
-    if (!list_ || isDroppedDown())
+    if (!list_ || isDroppedDown() || readOnly_)
         return;
     view_->resizeColumnsToContents();
     int w = 2 + view_->frameWidth() * 2;

@@ -40,6 +40,9 @@ public:
 
     void setTextEditable(bool on);
     bool isTextEditable() const;
+    // Read-only: the key shows but neither the drop-down nor typing changes it.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return readOnly_; }
 
     // Adds a button at the right; its index is what editButtonClicked gives.
     int addEditButton(const QString& caption = QStringLiteral("..."));
@@ -81,6 +84,8 @@ private:
     QTableView* view_;
     QSortFilterProxyModel* sorted_;
     bool closing_ = false;
+    bool textEditable_ = false;
+    bool readOnly_ = false;
 };
 
 }  // namespace browse
