@@ -73,15 +73,23 @@ TEST(DBEdit, ShowsTheCurrentRowAndFollowsTheDataset) {
 
 TEST(DBEdit, BulkWorkIsShownOnceWhenItEnds) {
     Boxes b;
+    b.f.posts.next();
     b.f.posts.disableControls();
-    b.f.posts.next();
+    // A reopen keeping the position: the boxes keep showing the row meanwhile.
     b.f.posts.close();
-    b.f.posts.open();
-    b.f.posts.next();
-    EXPECT_EQ(b.name->text(), "door");  // nothing followed during the work
-    b.f.posts.enableControls();
     EXPECT_EQ(b.name->text(), "window");
-    EXPECT_EQ(b.summa->text(), "10.13");
+    EXPECT_TRUE(b.name->lineEdit()->isEnabled());
+    b.f.posts.open();
+    EXPECT_EQ(b.name->text(), "window");
+    b.f.posts.last();
+    EXPECT_EQ(b.name->text(), "window");
+    b.f.posts.enableControls();
+    EXPECT_EQ(b.name->text(), "");
+    b.f.posts.disableControls();
+    b.f.posts.first();
+    b.f.posts.enableControls();
+    EXPECT_EQ(b.name->text(), "door");
+    EXPECT_EQ(b.summa->text(), "1234.5");
 }
 
 TEST(DBEdit, TypingEditsTheDatasetAndLeavingOrEnterWritesTheField) {
