@@ -77,7 +77,12 @@ void DBLookupComboBox::load() {
     setKeyValue(f ? f->variant() : QVariant());
 }
 
-void DBLookupComboBox::chosen(const QVariant& key) {
+bool DBLookupComboBox::selectKey(const QVariant& key) {
+    setKeyValue(key);
+    return chosen(key);
+}
+
+bool DBLookupComboBox::chosen(const QVariant& key) {
     const bool ok = link_->write([&key](data::Field& f) {
         if (key.isNull())
             f.clear();
@@ -86,6 +91,7 @@ void DBLookupComboBox::chosen(const QVariant& key) {
     });
     if (!ok)
         load();  // refused: the field's key again
+    return ok;
 }
 
 }  // namespace browse

@@ -39,13 +39,18 @@ public:
     // The box's own read-only setting (the field and the dataset add theirs).
     void setBoxReadOnly(bool readOnly);
 
+    // Sets the key as a choice of the user would (the return from a catalogue jump):
+    // the dataset goes into edit (insert when it has no rows) and the field takes the
+    // key. False when the edit was refused; the box then shows the field's key.
+    bool selectKey(const QVariant& key);
+
 signals:
     void editFailed(const QString& message);
 
 private:
     void load();
     void applyList();
-    void chosen(const QVariant& key);
+    bool chosen(const QVariant& key);
 
     FieldDataLink* link_;
     data::DataSource* listSource_ = nullptr;

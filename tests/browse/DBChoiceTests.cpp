@@ -196,3 +196,28 @@ TEST(DBLookupComboBox, DropDownColumnsHaveTitlesAndARefusedEditKeepsTheKey) {
     EXPECT_EQ(c.box->text(), "");
     EXPECT_FALSE(c.box->lineEdit()->isEnabled());
 }
+
+TEST(DBLookupComboBox, AKeySetByTheFormIsWrittenIntoAnEmptyDataset) {
+    CurrencyForm c;
+    c.f.posts.close();
+    c.f.posts.setCommandText("select * from [Posts] where ID_Post = 0;");
+    ASSERT_TRUE(c.f.posts.open());
+    EXPECT_EQ(c.box->text(), "");
+    // The return from the catalogue with the chosen key.
+    EXPECT_TRUE(c.box->selectKey(3));
+    EXPECT_EQ(c.f.posts.state(), data::State::Insert);
+    EXPECT_EQ(c.box->text(), "euro");
+    ASSERT_TRUE(c.f.posts.post());
+    EXPECT_EQ(c.f.base.db->query("select ICurrency from Posts where ID_Post = 4")
+                  .rows.at(0)
+                  .at(0)
+                  .toInt(),
+              3);
+    // Refused: the field's key stays shown.
+    c.f.posts.OnCheckAccess = [](data::Dataset*, const QString& letter, bool& allow) {
+        allow = letter != "E";
+    };
+    EXPECT_FALSE(c.box->selectKey(1));
+    EXPECT_EQ(c.box->text(), "euro");
+    EXPECT_EQ(c.f.posts.field("ICurrency").asInteger(), 3);
+}
