@@ -11,7 +11,13 @@ namespace browse {
 
 LineEditBinding::LineEditBinding(QLineEdit* edit, FieldDataLink* link, InputKind kind,
                                  QObject* parent)
-    : QObject(parent), edit_(edit), link_(link), kind_(kind) {
+    : QObject(parent),
+      edit_(edit),
+      wholeNumbers_(new NumberValidator(true, this)),
+      numbers_(new NumberValidator(false, this)),
+      dates_(new DateValidator(this)),
+      link_(link),
+      kind_(kind) {
     edit_->installEventFilter(this);
     connect(edit_, &QLineEdit::textEdited, this, &LineEditBinding::edited);
     connect(link_, &FieldDataLink::dataChanged, this, [this](bool keepTyping) {
@@ -52,9 +58,9 @@ void LineEditBinding::load() {
         edit_->setText(editing ? editFieldText(*f, kind_) : shownFieldText(*f, kind_));
         if (editing) {
             if (kind_ == InputKind::Number)
-                edit_->setValidator(new NumberValidator(!f->def().isFloat(), edit_));
+                edit_->setValidator(f->def().isFloat() ? numbers_ : wholeNumbers_);
             else if (kind_ == InputKind::Date)
-                edit_->setValidator(new DateValidator(edit_));
+                edit_->setValidator(dates_);
         }
     }
     edit_->setModified(false);
@@ -135,6 +141,12 @@ bool LineEditBinding::eventFilter(QObject* watched, QEvent* event) {
                 break;
             case QEvent::KeyPress: {
                 auto* key = static_cast<QKeyEvent*>(event);
+                // The form moves its view on these keys: what was typed goes into the
+                // row first, as when the box is left.
+                const bool moves = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+                                   key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+                if (moves && modified_ && watched == edit_ && !commit())
+                    return true;
                 if (key->key() == Qt::Key_Escape && modified_) {
                     reset();
                     edit_->selectAll();

@@ -6,6 +6,7 @@
 #include "browse/FieldInput.h"
 
 class QLineEdit;
+class QValidator;
 
 namespace browse {
 
@@ -51,6 +52,9 @@ private:
     bool showsEditText() const;
 
     QLineEdit* edit_;
+    QValidator* wholeNumbers_;
+    QValidator* numbers_;
+    QValidator* dates_;
     QWidget* owner_ = nullptr;
     FieldDataLink* link_;
     InputKind kind_;

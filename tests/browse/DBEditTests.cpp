@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -348,4 +349,27 @@ TEST(DBEdit, UpdateRecordWritesWhatTheUserTyped) {
     FieldDataLink::updateRecord(&b.f.posts);
     ASSERT_TRUE(b.f.posts.post());
     EXPECT_EQ(b.f.stored("Name_Post", 1).toText(), "hatch");
+}
+
+TEST(DBEdit, UpAndDownWriteTheTypedValueBeforeTheFormMovesOn) {
+    Boxes b;
+    ASSERT_TRUE(b.f.show());
+    // The form's own handling of the keys: the next row of the dataset.
+    struct Mover : QObject {
+        data::Dataset* ds;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down)
+                ds->next();
+            return false;
+        }
+    } mover;
+    mover.ds = &b.f.posts;
+    b.summa->installEventFilter(&mover);
+    b.summa->setFocus();
+    b.summa->lineEdit()->selectAll();
+    QTest::keyClicks(b.summa->lineEdit(), "77");
+    QTest::keyClick(b.summa->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(b.f.posts.recNo(), 2);
+    EXPECT_EQ(b.summa->text(), "10.125");  // the new row, focused: plain
+    EXPECT_DOUBLE_EQ(b.f.stored("Summa", 1).toDouble(), 77);
 }
