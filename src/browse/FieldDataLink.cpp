@@ -68,6 +68,11 @@ void FieldDataLink::attach(data::Dataset* dataset) {
         connect(ds, &data::Dataset::rowRemoved, this, [this] { changed(false); });
         connect(ds, &data::Dataset::fieldsLookChanged, this, [this] { changed(true); });
         connect(ds, &data::Dataset::rowChanged, this, &FieldDataLink::rowChanged);
+        // Posting or moving from code: what the user typed is written first.
+        connect(ds, &data::Dataset::updateRecordRequested, this, [this] {
+            if (updateData_)
+                updateData_();
+        });
         connect(ds, &QObject::destroyed, this, [this] {
             editing_ = false;
             emit activeChanged(false);

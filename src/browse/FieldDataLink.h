@@ -62,7 +62,8 @@ public:
     // control installs it; updateRecord() calls it for every link on a dataset.
     void setUpdateData(std::function<void()> updateData) { updateData_ = std::move(updateData); }
     // Lets every control bound to the dataset write what the user typed and has not
-    // left yet: call before posting or moving the dataset from code.
+    // left yet. The dataset asks for it itself before it posts (also before a move
+    // posts), so a form needs this only to read the typed values before that.
     static void updateRecord(data::Dataset* dataset);
 
 signals:

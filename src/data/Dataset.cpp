@@ -1172,6 +1172,9 @@ void Dataset::checkBrowseMode() {
         d->checkBrowseMode();
     if (state_ != State::Edit && state_ != State::Insert)
         return;
+    emit updateRecordRequested();
+    if (state_ != State::Edit && state_ != State::Insert)
+        return;
     if (modified_) {
         if (!post())
             throw Abort();
@@ -1254,6 +1257,9 @@ bool Dataset::edit() {
 
 bool Dataset::post() {
     requireActive();
+    if (state_ != State::Edit && state_ != State::Insert)
+        return true;
+    emit updateRecordRequested();
     if (state_ != State::Edit && state_ != State::Insert)
         return true;
     try {

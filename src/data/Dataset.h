@@ -280,6 +280,9 @@ signals:
     void rowChanged(int row);      // values of a row changed (post, edit buffer, cancel)
     void currentChanged(int row);  // the cursor moved to another row
     void fieldsLookChanged();      // display labels or visibility changed
+    // A row being edited is about to be posted (by post() or by a move): bound
+    // controls write what the user typed and has not left yet.
+    void updateRecordRequested();
 
 protected:
     // The steps around the operations; derived classes add checks after the

@@ -351,6 +351,29 @@ TEST(DBEdit, UpdateRecordWritesWhatTheUserTyped) {
     EXPECT_EQ(b.f.stored("Name_Post", 1).toText(), "hatch");
 }
 
+TEST(DBEdit, WhatTheUserTypedIsWrittenWhenCodePostsOrMoves) {
+    // Buttons of the form take no focus: the box is not left before the dataset
+    // posts or moves.
+    {
+        Boxes b;
+        ASSERT_TRUE(b.f.show());
+        b.name->setFocus();
+        b.name->lineEdit()->selectAll();
+        QTest::keyClicks(b.name->lineEdit(), "gutter");
+        ASSERT_TRUE(b.f.posts.post());
+        EXPECT_EQ(b.f.stored("Name_Post", 1).toText(), "gutter");
+    }
+    {
+        Boxes b;
+        ASSERT_TRUE(b.f.show());
+        b.name->setFocus();
+        b.name->lineEdit()->selectAll();
+        QTest::keyClicks(b.name->lineEdit(), "flashing");
+        b.f.posts.next();
+        EXPECT_EQ(b.f.stored("Name_Post", 1).toText(), "flashing");
+    }
+}
+
 TEST(DBEdit, UpAndDownWriteTheTypedValueBeforeTheFormMovesOn) {
     Boxes b;
     ASSERT_TRUE(b.f.show());
