@@ -711,14 +711,22 @@ void Dataset::reorder() {
     if (!isActive())
         return;
     checkBrowseMode();
-    const int keep = pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : -1;
-    applyOrder(keep);
+    const int keep = currentRowId();
+    reapplyOrder(keep);
+    if (currentRowId() != keep)
+        notifyDetails();
+}
+
+int Dataset::currentRowId() const {
+    return pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : -1;
+}
+
+void Dataset::reapplyOrder(int keepRowId) {
+    applyOrder(keepRowId);
     bof_ = pos_ <= 0;
     eof_ = order_.empty();
     emitReset();
     emitCurrent();
-    if ((pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : -1) != keep)
-        notifyDetails();
 }
 
 void Dataset::setFilter(std::string expression) {
@@ -846,9 +854,9 @@ bool Dataset::beginScroll() {
 }
 
 void Dataset::endScroll(int pos) {
-    const int oldId = pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : -1;
+    const int oldId = currentRowId();
     pos_ = pos;
-    const int newId = pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : -1;
+    const int newId = currentRowId();
     if (newId != oldId) {
         emitCurrent();
         notifyDetails();

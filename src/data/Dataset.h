@@ -318,6 +318,11 @@ private:
     void reread(bool keepPlace);
     void rebuildFilter();
     void applyOrder(int keepRowId);
+    // The stored row under the cursor, -1 when none.
+    int currentRowId() const;
+    // Filters and sorts the rows again, staying on the row with id keepRowId when it
+    // is kept, and tells the views.
+    void reapplyOrder(int keepRowId);
     void reorder();
     bool beginScroll();
     bool stepBy(int distance, int& moved);

@@ -125,12 +125,7 @@ void Dataset::refreshLookups() {
         return;
     }
     // A filter or sort on a lookup field sees the new values.
-    const int keep = pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : -1;
-    applyOrder(keep);
-    bof_ = pos_ <= 0;
-    eof_ = order_.empty();
-    emitReset();
-    emitCurrent();
+    reapplyOrder(currentRowId());
 }
 
 // A lookup field or one of its keys was set in the edit buffer.
