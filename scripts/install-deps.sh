@@ -3,7 +3,7 @@
 # Only missing packages are installed; safe to run again.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config ninja-build
+  build-essential cmake pkg-config ninja-build ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev sqlite3
   libsodium-dev libxlsxwriter-dev zlib1g-dev

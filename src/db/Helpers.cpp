@@ -4,6 +4,7 @@
 
 #include "db/Format.h"
 #include "jet/Error.h"
+#include "jet/Transaction.h"
 
 namespace db {
 
@@ -55,17 +56,20 @@ void deleteObjectRecords(SqlRunner& runner, std::int64_t objectId) {
     const std::string id = std::to_string(objectId);
     // The assignments of the object's works go with them: their postings keep
     // them alive for the clean-up procedures, which would otherwise leave them.
-    runner.exec(
+    // One action: the records, the assignments and the clean-up go together
+    // or not at all.
+    jet::Transaction transaction(runner.connection());
+    runner.execChecked(
         "delete * from PersonWork where IWork in (select ID_Work from Works where IObject = " + id +
-            ");",
-        true);
+        ");");
     for (const char* table : tables) {
-        runner.exec(std::string("delete * from ") + table + " where IObject = " + id + ";", true);
+        runner.execChecked(std::string("delete * from ") + table + " where IObject = " + id + ";");
     }
-    runner.exec("Execute ClearPosts", false);
-    runner.exec("Execute ClearPersonWork;", false);
-    runner.exec("Execute ClearExplicPoints;", false);
-    runner.exec("Execute ClearExplicParams;", false);
+    runner.execUnchecked("Execute ClearPosts");
+    runner.execUnchecked("Execute ClearPersonWork;");
+    runner.execUnchecked("Execute ClearExplicPoints;");
+    runner.execUnchecked("Execute ClearExplicParams;");
+    transaction.commit();
 }
 
 QString RefChecks::check(std::span<const RefCheck> rows, std::int64_t key) const {

@@ -83,21 +83,21 @@ bool storeAdministrator(SqlRunner& runner, std::string_view name, std::string_vi
     const jet::Params params{{"Info_Name", jet::Value::text(record)}};
     jet::Result r = runner.query("select Info_Name from Info where ID_Info = 3;", true);
     if (r.rows.empty()) {
-        runner.exec("insert into Info (Info_Name,ID_Info) values (:Info_Name,3);", true, params);
+        runner.execChecked("insert into Info (Info_Name,ID_Info) values (:Info_Name,3);", params);
     } else {
-        runner.exec("update Info set Info_Name = :Info_Name where ID_Info = 3;", true, params);
+        runner.execChecked("update Info set Info_Name = :Info_Name where ID_Info = 3;", params);
     }
     return true;
 }
 
 void removeAdministrator(SqlRunner& runner) {
-    runner.exec("delete from Info where ID_Info = 3;", true);
+    runner.execChecked("delete from Info where ID_Info = 3;");
 }
 
 void setUserPassword(SqlRunner& runner, std::int64_t userId, std::string_view password) {
-    runner.exec("update Users set [Password] = :Password where ID_User = :ID_User;", true,
-                {{"Password", jet::Value::text(hashPassword(password))},
-                 {"ID_User", jet::Value::integer(userId)}});
+    runner.execChecked("update Users set [Password] = :Password where ID_User = :ID_User;",
+                       {{"Password", jet::Value::text(hashPassword(password))},
+                        {"ID_User", jet::Value::integer(userId)}});
 }
 
 void hashStoredPasswords(SqlRunner& runner) {
@@ -108,9 +108,9 @@ void hashStoredPasswords(SqlRunner& runner) {
         if (stored.empty() || isPasswordHash(stored)) {
             continue;
         }
-        runner.exec("update Users set [Password] = :Password where ID_User = :ID_User;", false,
-                    {{"Password", jet::Value::text(hashPassword(stored))},
-                     {"ID_User", jet::Value::integer(row[0].toInt())}});
+        runner.execUnchecked("update Users set [Password] = :Password where ID_User = :ID_User;",
+                             {{"Password", jet::Value::text(hashPassword(stored))},
+                              {"ID_User", jet::Value::integer(row[0].toInt())}});
     }
 }
 

@@ -35,13 +35,17 @@ jet::Result SqlRunner::query(std::string_view statement, bool checked, const jet
     return connection_.query(statement, params);
 }
 
-std::int64_t SqlRunner::exec(std::string_view statement, bool checked, const jet::Params& params) {
-    if (checked && check_) {
+std::int64_t SqlRunner::execChecked(std::string_view statement, const jet::Params& params) {
+    if (check_) {
         char letter = rights::classifyStatement(statement);
         if (!check_(letter)) {
             return -1;
         }
     }
+    return connection_.execute(statement, params);
+}
+
+std::int64_t SqlRunner::execUnchecked(std::string_view statement, const jet::Params& params) {
     return connection_.execute(statement, params);
 }
 

@@ -50,12 +50,16 @@ public:
     jet::Result query(std::string_view statement, bool checked = true,
                       const jet::Params& params = {});
 
-    // Executes a statement without result. Checked: the statement is
-    // classified by its words (rights::classifyStatement) and the handler
-    // asked for that letter; a refused statement is not run and -1 is
-    // returned, nothing is raised. Otherwise returns the rows affected.
-    std::int64_t exec(std::string_view statement, bool checked = true,
-                      const jet::Params& params = {});
+    // Executes a statement without result after asking the rights handler:
+    // the statement is classified by its words (rights::classifyStatement)
+    // and the handler asked for that letter; a refused statement is not run
+    // and -1 is returned, nothing is raised. Otherwise returns the rows
+    // affected.
+    std::int64_t execChecked(std::string_view statement, const jet::Params& params = {});
+
+    // Executes a statement without asking: for statements no role may run
+    // (clean-up, upgrade, security bookkeeping) and for the start-up writes.
+    std::int64_t execUnchecked(std::string_view statement, const jet::Params& params = {});
 
 private:
     void requireRead() const;

@@ -359,30 +359,26 @@ bool checkVersionAndUpgrade(SqlRunner& runner, const Texts& texts, UpgradeContex
     jet::Result stored = runner.query("select Info_name from info where id_info = 2;", false);
     if (stored.rows.empty()) {
         context.storedVersion.reset();
-        runner.exec("insert into info ( Id_info, Info_name ) values ( 2, " +
-                        jetQuote(context.programVersion) + " );",
-                    false);
+        runner.execUnchecked("insert into info ( Id_info, Info_name ) values ( 2, " +
+                             jetQuote(context.programVersion) + " );");
     } else {
         context.storedVersion = stored.rows.front().front().toText();
         if (*context.storedVersion == context.programVersion) {
             return false;
         }
-        runner.exec("update info set Info_name = " + jetQuote(context.programVersion) +
-                        " where ID_Info = 2;",
-                    false);
+        runner.execUnchecked("update info set Info_name = " + jetQuote(context.programVersion) +
+                             " where ID_Info = 2;");
     }
     upgradeDatabase(runner, texts, context);
     return true;
 }
 
 void cleanupOrphans(SqlRunner& runner) {
-    runner.exec(
+    runner.execUnchecked(
         "delete from Tabel where ( Hours is null and Comments is null ) or IPerson not in (select "
-        "ID_Person from Persons);",
-        false);
-    runner.exec(
-        "delete from device where ipost is null or ipost not in (select id_post from posts);",
-        false);
+        "ID_Person from Persons);");
+    runner.execUnchecked(
+        "delete from device where ipost is null or ipost not in (select id_post from posts);");
 }
 
 }  // namespace db

@@ -571,6 +571,14 @@ void Connection::rollback() {
     impl_->exec("ROLLBACK");
     impl_->schemaChanged();  // schema statements of the transaction are undone too
 }
+bool Connection::inTransaction() const {
+    return sqlite3_get_autocommit(impl_->db) == 0;
+}
+void Connection::executeControl(const std::string& sqliteControl) {
+    impl_->exec(sqliteControl);
+    if (sqliteControl.rfind("ROLLBACK", 0) == 0)
+        impl_->schemaChanged();
+}
 
 bool Connection::tableExists(std::string_view name) {
     return impl_->catalog->kind(name) == Catalog::Kind::Table &&

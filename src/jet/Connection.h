@@ -89,9 +89,15 @@ public:
 
     std::int64_t lastInsertId() const;
 
+    // Plain transaction control; user actions use the jet::Transaction scope.
     void begin();
     void commit();
     void rollback();
+    // True between begin() and commit()/rollback().
+    bool inTransaction() const;
+    // Runs a transaction-control statement (SAVEPOINT, RELEASE, ROLLBACK TO)
+    // as given; for jet::Transaction.
+    void executeControl(const std::string& sqliteControl);
 
     // Catalogue.
     bool tableExists(std::string_view name);

@@ -240,9 +240,9 @@ void ObjectTree::RebuildPaths() {
         if (it->has_value() && **it == path)
             continue;
         // The title goes in as a bound value: quotes in titles are stored as typed.
-        runner_.exec("update ObjectTree set Path = :Path where ID = :ID;", true,
-                     {{"Path", jet::Value::text(path.toStdString())},
-                      {"ID", jet::Value::integer(node->ID)}});
+        runner_.execChecked("update ObjectTree set Path = :Path where ID = :ID;",
+                            {{"Path", jet::Value::text(path.toStdString())},
+                             {"ID", jet::Value::integer(node->ID)}});
     }
 }
 

@@ -143,19 +143,19 @@ TEST_F(DbHelpers, CheckedStatementsAskTheRightsHandler) {
         asked += letter;
         return allow;
     });
-    EXPECT_EQ(runner.exec("insert into Makers (Name_Maker) values (\"x\");"), -1);
-    EXPECT_EQ(runner.exec("update Makers set Name_Maker = \"y\";"), -1);
-    EXPECT_EQ(runner.exec("delete * from Makers;"), -1);
-    EXPECT_EQ(runner.exec("drop view PostView;"), -1);
+    EXPECT_EQ(runner.execChecked("insert into Makers (Name_Maker) values (\"x\");"), -1);
+    EXPECT_EQ(runner.execChecked("update Makers set Name_Maker = \"y\";"), -1);
+    EXPECT_EQ(runner.execChecked("delete * from Makers;"), -1);
+    EXPECT_EQ(runner.execChecked("drop view PostView;"), -1);
     EXPECT_THROW(runner.field("select Name_Maker from Makers", "Name_Maker"), db::AccessRefused);
     EXPECT_THROW(db::CountRefs(runner, "Makers", "ID_Maker", 1), db::AccessRefused);
     EXPECT_EQ(asked, "AEDURR");
     EXPECT_TRUE(c->viewExists("PostView"));
     // Unchecked calls pass by the handler.
-    EXPECT_EQ(runner.exec("insert into Makers (Name_Maker) values (\"x\");", false), 1);
+    EXPECT_EQ(runner.execUnchecked("insert into Makers (Name_Maker) values (\"x\");"), 1);
     EXPECT_EQ(asked, "AEDURR");
     allow = true;
-    EXPECT_EQ(runner.exec("update Makers set Name_Maker = \"y\";"), 1);
+    EXPECT_EQ(runner.execChecked("update Makers set Name_Maker = \"y\";"), 1);
     EXPECT_EQ(runner.field("select Name_Maker from Makers", "Name_Maker").toText(), "y");
 }
 
@@ -163,7 +163,7 @@ TEST_F(DbHelpers, FieldOfAStatementWithoutRowsIsNull) {
     db::SqlRunner runner(*c);
     EXPECT_TRUE(runner.field("select Name_Maker from Makers", "Name_Maker").isNull());
     EXPECT_THROW(runner.field("select Name_Maker from Makers", "Nothing"), jet::Error);
-    EXPECT_THROW(runner.exec("select * from NoSuchTable"), jet::Error);
+    EXPECT_THROW(runner.execChecked("select * from NoSuchTable"), jet::Error);
 }
 
 TEST_F(DbHelpers, QuotedUserTextIsStoredAsTypedAndChangesNothingElse) {
