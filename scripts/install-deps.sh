@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   python3-openpyxl unrtf
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

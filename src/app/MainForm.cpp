@@ -31,6 +31,8 @@
 #include "app/NotesPanel.h"
 #include "app/ProgramDatabase.h"
 #include "app/Sheets.h"
+#include "app/ShellIcons.h"
+#include "app/TabScrollArrows.h"
 #include "data/ZarnADODataSet.h"
 #include "security/PasswordDlg.h"
 #include "tree/ObjectTree.h"
@@ -384,7 +386,8 @@ void TMainForm::buildLeftColumn() {
         QStyle::SP_DialogResetButton, QStyle::SP_DialogHelpButton};
     for (int i = 0; i < kSectionNodeCount; ++i) {
         auto* item = new QTreeWidgetItem(TreeViewTab);
-        item->setIcon(0, style()->standardIcon(icons[i]));
+        // One width for every icon: the section names start in one line.
+        item->setIcon(0, fixedSizeIcon(style()->standardIcon(icons[i]), TreeViewTab->iconSize()));
     }
     connect(TreeViewTab, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { ShowSection(item->text(0)); });
@@ -411,6 +414,11 @@ void TMainForm::buildLeftColumn() {
     LeftSplitter->addWidget(PanelTreeViewTab);
     LeftSplitter->addWidget(PanelGroupTree);
     LeftSplitter->addWidget(PanelBrowser);
+    // The object tree takes what the window gains or loses in height; the panels
+    // below it keep theirs.
+    for (int i = 0; i < LeftSplitter->count(); ++i) {
+        LeftSplitter->setStretchFactor(i, i == 0 ? 1 : 0);
+    }
     // The handles above the second, third and fourth panel are the splitters 2, 3, 4.
     for (int i = 1; i <= 3; ++i) {
         LeftSplitter->handle(i)->setObjectName(QStringLiteral("Splitter%1").arg(i + 1));
@@ -423,6 +431,7 @@ void TMainForm::buildFormPanel() {
     FormPanel->setDocumentMode(false);
     FormPanel->setUsesScrollButtons(true);
     FormPanel->tabBar()->setExpanding(false);
+    TabScrollArrows::install(FormPanel->tabBar());
     for (const SheetInfo& s : sheetTable()) {
         auto* page = new QWidget;
         page->setObjectName(QString::fromLatin1(s.name));

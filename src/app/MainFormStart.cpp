@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -24,11 +25,15 @@
 #include <QToolBar>
 #include "app/AboutForm.h"
 #include "app/DatabaseCopy.h"
+#include "app/FileDialogs.h"
 #include "app/GridLayouts.h"
 #include "app/MainForm.h"
 #include "app/NotesPanel.h"
 #include "app/ProgramDatabase.h"
+#include "app/RestoreChoice.h"
 #include "app/Sheets.h"
+#include "app/SplitterSizes.h"
+#include "app/TreeCommands.h"
 #include "data/ZarnADODataSet.h"
 #include "db/Rights.h"
 #include "security/Login.h"
@@ -119,14 +124,10 @@ void TMainForm::openObjectTree() {
     objectTree_ = std::make_unique<tree::ObjectTree>(*database_->runner(), *texts_, *treeMessages_,
                                                      *dsObjectTree_, *ComplectTree);
     objectTree_->hooks.currentRole = [this] { return CurrentRole; };
-    if (auto* bar =
-            PanelComplectTree->findChild<QToolBar*>(QStringLiteral("ToolBarComplectTree"))) {
-        bar->clear();
-        objectTree_->AddNode()->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-        objectTree_->DelNode()->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-        bar->addAction(objectTree_->AddNode());
-        bar->addAction(objectTree_->DelNode());
-    }
+    placeTreeCommands(
+        *objectTree_,
+        PanelComplectTree->findChild<QToolBar*>(QStringLiteral("ToolBarComplectTree")),
+        menuBar()->findChild<QMenu*>(QStringLiteral("Edit1")), style());
     if (started_) {
         attachRights();
     }
@@ -248,16 +249,11 @@ void TMainForm::buildStoredPaths() {
             }
         });
     auto bindHeight = [&s, this](const QString& path, QWidget* panel) {
+        // Gathered here, given to the splitter as one after the whole file was read.
         s.bind(
             path, [panel] { return QString::number(panel->height()); },
             [this, panel](const QString& v) {
-                const int h = v.toInt();
-                const int i = LeftSplitter->indexOf(panel);
-                if (h > 0 && i >= 0) {
-                    QList<int> sizes = LeftSplitter->sizes();
-                    sizes[i] = h;
-                    LeftSplitter->setSizes(sizes);
-                }
+                SplitterSizes::of(LeftSplitter)->set(LeftSplitter->indexOf(panel), v.toInt());
             });
     };
     auto bindVisible = [&s](const QString& path, QWidget* panel) {
@@ -500,6 +496,7 @@ void TMainForm::fitSectionTree() {
 
 void TMainForm::loadLayout() {
     if (store_.load(files_.layoutFile())) {
+        SplitterSizes::of(LeftSplitter)->apply();
         gridLayouts_->restoreAll();
     }
     updateToggleChecks();
@@ -551,6 +548,8 @@ void TMainForm::paintEvent(QPaintEvent* e) {
     }
     const bool stored = store_.load(files_.layoutFile());
     if (stored) {
+        // The window has its size now: the left column's panels get theirs.
+        SplitterSizes::of(LeftSplitter)->apply();
         gridLayouts_->restoreAll();
     } else {
         fitSectionTree();
@@ -656,11 +655,10 @@ void TMainForm::Backup() {
         SaveDialogBackupFileName = files_.defaultBackupName();
     }
     const QString proposed = dialogFolder(SaveDialogBackupFileName);
-    const QString chosen = askBackupFile
-                               ? askBackupFile(proposed)
-                               : QFileDialog::getSaveFileName(
-                                     this, texts_->text(QStringLiteral("TNS_BACKUP_DB")), proposed,
-                                     QStringLiteral("Access database file .mdb (*.mdb)"));
+    const QString chosen =
+        askBackupFile
+            ? askBackupFile(proposed)
+            : askDatabaseFile(this, texts_->text(QStringLiteral("TNS_BACKUP_DB")), proposed, true);
     if (chosen.isEmpty()) {
         return;
     }
@@ -673,19 +671,26 @@ void TMainForm::Backup() {
 }
 
 void TMainForm::RestoreDB() {
-    if (OpenDialogBackupFileName.isEmpty()) {
-        OpenDialogBackupFileName = files_.defaultBackupName();
-    }
-    const QString proposed = dialogFolder(OpenDialogBackupFileName);
-    const QString chosen = askRestoreFile
-                               ? askRestoreFile(proposed)
-                               : QFileDialog::getOpenFileName(
-                                     this, texts_->text(QStringLiteral("TNS_RESTORE_DB")), proposed,
-                                     QStringLiteral("Access database file .mdb (*.mdb)"));
+    // The copy made last is offered, never the live database.
+    const QString proposed =
+        restoreProposal(files_, SaveDialogBackupFileName, OpenDialogBackupFileName);
+    const QString chosen =
+        askRestoreFile ? askRestoreFile(proposed)
+                       : askDatabaseFile(this, texts_->text(QStringLiteral("TNS_RESTORE_DB")),
+                                         proposed, false);
     if (chosen.isEmpty()) {
         return;
     }
+    if (sameFile(chosen, files_.database())) {
+        messages_->error(texts_->text(QStringLiteral("TNS_RESTORE_SAME_FILE")));
+        return;
+    }
     OpenDialogBackupFileName = chosen;
+    // The whole database is replaced: asked first, naming the copy and its date. A
+    // file that is not there goes straight to the copy, which reports it.
+    if (QFileInfo(chosen).isFile() && !messages_->question(restoreQuestion(*texts_, chosen))) {
+        return;
+    }
     copyWithDatabaseClosed(chosen, files_.database());
 }
 

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/ShellIcons.h"
 #include "output/rtf/RtfFile.h"
 
 namespace app {
@@ -26,10 +27,14 @@ NotesPanel::NotesPanel(QWidget* parent) : QWidget(parent) {
     btnClose_ = new QToolButton(strip);
     btnClose_->setObjectName(QStringLiteral("btnCloseBrowser"));
     btnClose_->setText(QStringLiteral("x"));
+    btnClose_->setIcon(closePanelIcon());
+    btnClose_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     btnClose_->setAutoRaise(true);
     btnNow_ = new QToolButton(strip);
     btnNow_->setObjectName(QStringLiteral("btnNow"));
     btnNow_->setText(QStringLiteral("o"));
+    btnNow_->setIcon(todayIcon());
+    btnNow_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     btnNow_->setAutoRaise(true);
     auto* sl = new QVBoxLayout(strip);
     sl->setContentsMargins(1, 1, 1, 1);

@@ -1,5 +1,7 @@
 #include "app/Skins.h"
 
+#include "app/ShellIcons.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -41,12 +43,8 @@ bool SkinManager::apply(const QString& name) {
     changing_ = true;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         // Fusion draws every control the same way on every platform; the sheet colours it.
-        if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-            if (app->style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
-                app->setStyle(fusion);
-            } else {
-                delete fusion;
-            }
+        if (app->style()->objectName() != QLatin1String("SkinStyle")) {
+            app->setStyle(makeSkinStyle());
         }
         app->setStyleSheet(sheet);
     }

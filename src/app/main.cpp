@@ -8,6 +8,7 @@
 #include "app/MainForm.h"
 #include "app/NumericLocale.h"
 #include "app/ProgramFiles.h"
+#include "app/QtTranslations.h"
 #include "app/Texts.h"
 
 int main(int argc, char* argv[]) {
@@ -38,6 +39,9 @@ int main(int argc, char* argv[]) {
     auto language = std::make_unique<app::LanguageFile>();
     language->load(files.languageFile());
     const QString languageName = language->languageName();
+    // Qt's own buttons and dialogs speak the interface language too.
+    app::installQtTranslations(
+        language->value(QStringLiteral("TNS_LANGUAGE_CODE")).value_or(QString()));
 
     app::TMainForm form(
         files, std::move(language), [&files, &languageName](const app::Texts& texts) {

@@ -213,6 +213,12 @@ std::vector<SeedParameter> seedParameters(const QString& languageName) {
 }
 
 QString upgradeNotice(const Texts& texts, const UpgradeContext& context) {
+    // A file that never held a version (a new one, made by the build or by the
+    // command-line tool) is prepared for its first use, not upgraded from "".
+    if (context.storedVersion.value_or(std::string()).empty()) {
+        return formatText(texts.text(QStringLiteral("TNS_PREPAREBASE")),
+                          {QString::fromStdString(context.programVersion)});
+    }
     return formatText(texts.text(QStringLiteral("TNS_UPDATEBASE")),
                       {QString::fromStdString(context.storedVersion.value_or(std::string())),
                        QString::fromStdString(context.programVersion)});

@@ -24,7 +24,8 @@ struct UpgradeContext {
 };
 
 // The notice shown before the upgrade: "TNS_UPDATEBASE" filled with the
-// stored version (empty when none) and the program version.
+// stored version and the program version; when no version is stored (or an
+// empty one), "TNS_PREPAREBASE" filled with the program version.
 QString upgradeNotice(const Texts& texts, const UpgradeContext& context);
 
 // Brings the database up to the current schema: probes and creates what an

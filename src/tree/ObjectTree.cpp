@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHash>
+#include <QMenu>
 #include <optional>
 
 #include "data/Dataset.h"
@@ -69,18 +70,60 @@ ObjectTree::ObjectTree(db::SqlRunner& runner, const db::Texts& texts, TreeMessag
     });
     connect(&tree_, &TmsDBTreeView::nodeSelected, this, [this](int) { updateActions(); });
 
-    addNode_ = new QAction(QStringLiteral("+"), this);
-    addNode_->setObjectName(QStringLiteral("AddNode"));
-    addNode_->setToolTip(QStringLiteral("Добавить объект"));
+    tree_.OnCancelAddNode = [this](TmsDBTreeView*, TmsTreeNode* node) {
+        // A node whose naming was cancelled was never given a title and holds no
+        // records: its row goes without the questions and clean-up of a delete.
+        runner_.execUnchecked("delete from ObjectTree where ID = :ID;",
+                              {{"ID", jet::Value::integer(node->ID)}});
+        data::ReopenKeepPosition(ds_);
+    };
+
+    // Captions and hints in the interface language; the keys are shown, not bound:
+    // the tree handles them itself, and a title being typed keeps them.
+    auto command = [this](const char* name, const char* key, const QKeySequence& keys) {
+        auto* a = new QAction(text(key), this);
+        a->setObjectName(QString::fromLatin1(name));
+        const QString hintKey = QString::fromLatin1(key) + QStringLiteral("_HINT");
+        a->setToolTip(texts_.text(hintKey));
+        a->setStatusTip(a->toolTip());
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        return a;
+    };
+    addNode_ = command("AddNode", "TNS_ADD_FOLDER", QKeySequence(Qt::CTRL | Qt::Key_Insert));
     connect(addNode_, &QAction::triggered, this, [this] { tree_.InsertNode(0); });
-    delNode_ = new QAction(QStringLiteral("-"), this);
-    delNode_->setObjectName(QStringLiteral("DelNode"));
-    delNode_->setToolTip(QStringLiteral("Удалить объект"));
+    addObject_ = command("AddObject", "TNS_ADD_OBJECT", QKeySequence(Qt::Key_Insert));
+    connect(addObject_, &QAction::triggered, this, [this] { tree_.InsertNode(1); });
+    renameNode_ = command("RenameNode", "TNS_RENAME_NODE", QKeySequence(Qt::Key_F2));
+    connect(renameNode_, &QAction::triggered, this, [this] {
+        tree_.setFocus();
+        tree_.editSelectedTitle();
+    });
+    delNode_ = command("DelNode", "TNS_DELETE_NODE", QKeySequence(Qt::Key_Delete));
     connect(delNode_, &QAction::triggered, this, [this] {
         tree_.DeleteSelectedNode();
         updateActions();
     });
+
+    menu_ = std::make_unique<QMenu>();
+    menu_->setObjectName(QStringLiteral("ComplectTreeMenu"));
+    menu_->addAction(addNode_);
+    menu_->addAction(addObject_);
+    menu_->addSeparator();
+    menu_->addAction(renameNode_);
+    menu_->addSeparator();
+    menu_->addAction(delNode_);
+    tree_.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&tree_, &QWidget::customContextMenuRequested, this, &ObjectTree::showContextMenu);
     updateActions();
+}
+
+void ObjectTree::showContextMenu(const QPoint& at) {
+    if (auto* node = static_cast<TmsTreeNode*>(tree_.itemAt(at))) {
+        tree_.selectNode(node);
+    }
+    updateActions();
+    menu_->popup(tree_.viewport()->mapToGlobal(at));
 }
 
 ObjectTree::~ObjectTree() {
@@ -88,6 +131,7 @@ ObjectTree::~ObjectTree() {
     ds_.events.beforeDelete = previousBeforeDelete_;
     ds_.events.afterScroll = previousAfterScroll_;
     if (tree_.DataSet() == &ds_) {
+        tree_.OnCancelAddNode = nullptr;
         tree_.OnBeforeAddNode = nullptr;
         tree_.OnBeforeDelNode = nullptr;
         tree_.OnAfterClose = nullptr;
@@ -128,7 +172,11 @@ void ObjectTree::reload() {
 }
 
 void ObjectTree::updateActions() {
-    delNode_->setEnabled(tree_.Active() && tree_.nodeCount() > 1);
+    const bool active = tree_.Active();
+    addNode_->setEnabled(active);
+    addObject_->setEnabled(active);
+    renameNode_->setEnabled(active && tree_.selectedNode() != nullptr);
+    delNode_->setEnabled(active && tree_.nodeCount() > 1);
 }
 
 std::int64_t ObjectTree::currentObjectId() const {

@@ -4,8 +4,11 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
+class QMenu;
+class QPoint;
 
 namespace data {
 class Dataset;
@@ -61,10 +64,16 @@ public:
 
     data::Dataset& dsObjectTree() const { return ds_; }
     TmsDBTreeView& ComplectTree() const { return tree_; }
-    QAction* AddNode() const { return addNode_; }  // "+": a new folder
-    QAction* DelNode() const {
-        return delNode_;
-    }  // "-": enabled while the tree has more than one node
+    QAction* AddNode() const { return addNode_; }  // a new folder (Ctrl+Insert)
+    // A new object beside the selected one or in the selected folder (Insert).
+    QAction* AddObject() const { return addObject_; }
+    QAction* RenameNode() const { return renameNode_; }  // F2
+    // Enabled while the tree has more than one node.
+    QAction* DelNode() const { return delNode_; }
+    // The tree's context menu: the four commands above, for the node under the mouse.
+    QMenu* contextMenu() const { return menu_.get(); }
+    // Selects the node at a point of the tree's viewport (if any) and shows the menu.
+    void showContextMenu(const QPoint& at);
 
     // Start-up: opens dsObjectTree when closed, builds the tree and selects
     // the node with list index 1 (the root when the tree holds only the root).
@@ -110,7 +119,10 @@ private:
     data::Dataset& ds_;
     TmsDBTreeView& tree_;
     QAction* addNode_;
+    QAction* addObject_;
+    QAction* renameNode_;
     QAction* delNode_;
+    std::unique_ptr<QMenu> menu_;
     // The dataset's handlers as they were before, given back on destruction.
     std::function<void(data::Dataset&)> previousAfterPost_;
     std::function<void(data::Dataset&)> previousBeforeDelete_;

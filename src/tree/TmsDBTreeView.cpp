@@ -1,11 +1,13 @@
 #include "tree/TmsDBTreeView.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <exception>
 #include <vector>
@@ -59,7 +61,14 @@ TmsDBTreeView::TmsDBTreeView(QWidget* parent) : QTreeWidget(parent) {
     header()->setSortIndicator(0, Qt::AscendingOrder);
     setSortingEnabled(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // Renaming starts by F2, by the owner's menu or by a slow second click (below),
+    // never by the first click on a node that happens to be selected already.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    renameTimer_.setSingleShot(true);
+    connect(&renameTimer_, &QTimer::timeout, this, [this] {
+        if (hasFocus() && state() == QAbstractItemView::NoState)
+            editSelectedTitle();
+    });
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(true);
@@ -127,6 +136,8 @@ void TmsDBTreeView::Close() {
     if (!active_)
         return;
     active_ = false;
+    pendingNewId_ = 0;
+    renameTimer_.stop();
     loading_ = true;
     clear();
     loading_ = false;
@@ -265,6 +276,8 @@ bool TmsDBTreeView::moveDatasetTo(std::int32_t id) {
 }
 
 void TmsDBTreeView::onCurrentItemChanged(QTreeWidgetItem* current) {
+    selectedSince_.start();
+    renameTimer_.stop();
     if (loading_ || !active_)
         return;
     if (OnChange)
@@ -355,6 +368,7 @@ void TmsDBTreeView::onItemChanged(QTreeWidgetItem* item) {
 }
 
 void TmsDBTreeView::editSelectedTitle() {
+    renameTimer_.stop();
     if (TmsTreeNode* node = selectedNode())
         editItem(node, 0);
 }
@@ -379,6 +393,8 @@ void TmsDBTreeView::InsertNode(int type) {
     if (!parent)
         return;
 
+    const TmsTreeNode* before = selectedNode();
+    const std::int32_t previousId = before ? before->ID : 0;
     guarded(messages_, [&] {
         data::Dataset& ds = *dataSet_;
         ds.checkBrowseMode();
@@ -406,8 +422,44 @@ void TmsDBTreeView::InsertNode(int type) {
         parent->setExpanded(true);
         selectNode(node);
         emit nodeAdded(id);
+        pendingNewId_ = id;
+        pendingPreviousId_ = previousId;
         editItem(node, 0);
     });
+}
+
+void TmsDBTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTreeWidget::closeEditor(editor, hint);
+    if (pendingNewId_ == 0)
+        return;
+    // The naming of a node just added has ended. Escape, or a title left empty,
+    // takes the addition back: a nameless node is never left in the tree.
+    TmsTreeNode* node = findNode(pendingNewId_);
+    const std::int32_t previousId = pendingPreviousId_;
+    pendingNewId_ = 0;
+    if (node &&
+        (hint == QAbstractItemDelegate::RevertModelCache || node->text(0).trimmed().isEmpty())) {
+        cancelAddition(node, previousId);
+    }
+}
+
+void TmsDBTreeView::cancelAddition(TmsTreeNode* node, std::int32_t previousId) {
+    if (!OnCancelAddNode) {
+        removeNode(node);
+    } else {
+        guarded(messages_, [&] { OnCancelAddNode(this, node); });
+        const QSignalBlocker block(this);
+        deleting_ = true;
+        delete node;
+        deleting_ = false;
+    }
+    {
+        const QSignalBlocker block(this);
+        if (TmsTreeNode* previous = findNode(previousId))
+            setCurrentItem(previous);
+    }
+    // The dataset follows the node selected again.
+    onCurrentItemChanged(currentItem());
 }
 
 // --- Deleting ---------------------------------------------------------------------------------
@@ -570,6 +622,43 @@ void TmsDBTreeView::keyPressEvent(QKeyEvent* event) {
         }
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+void TmsDBTreeView::focusInEvent(QFocusEvent* event) {
+    focusedSince_.start();
+    QTreeWidget::focusInEvent(event);
+}
+
+bool TmsDBTreeView::slowSecondClick(const QPoint& at) const {
+    const int interval = QApplication::doubleClickInterval();
+    QTreeWidgetItem* under = itemAt(at);
+    return under && under == currentItem() && visualItemRect(under).contains(at) && hasFocus() &&
+           state() == QAbstractItemView::NoState && selectedSince_.isValid() &&
+           selectedSince_.elapsed() >= interval && focusedSince_.isValid() &&
+           focusedSince_.elapsed() >= interval;
+}
+
+void TmsDBTreeView::mousePressEvent(QMouseEvent* event) {
+    renameTimer_.stop();
+    renameOnRelease_ = active_ && event->button() == Qt::LeftButton &&
+                       event->modifiers() == Qt::NoModifier &&
+                       slowSecondClick(event->position().toPoint());
+    QTreeWidget::mousePressEvent(event);
+}
+
+void TmsDBTreeView::mouseReleaseEvent(QMouseEvent* event) {
+    const bool rename = renameOnRelease_;
+    renameOnRelease_ = false;
+    QTreeWidget::mouseReleaseEvent(event);
+    // Renaming waits for the double-click interval: a double click opens a folder.
+    if (rename && itemAt(event->position().toPoint()) == currentItem())
+        renameTimer_.start(QApplication::doubleClickInterval());
+}
+
+void TmsDBTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    renameTimer_.stop();
+    renameOnRelease_ = false;
+    QTreeWidget::mouseDoubleClickEvent(event);
 }
 
 void TmsDBTreeView::dragEnterEvent(QDragEnterEvent* event) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -51,6 +53,9 @@ public:
     // The platform's change event: fires when the selected node changes,
     // before the dataset follows it.
     TComponentAction OnChange;
+    // A node just added whose naming was cancelled (Escape, or an empty title): the
+    // owner removes its row. Unset, the tree deletes the row through the dataset.
+    TSelectNode OnCancelAddNode;
 
     // Icons by image index; none attached means no pictures.
     void setImages(const QList<QIcon>& images);
@@ -68,6 +73,8 @@ public:
     // Starts editing the selected node's title (F2).
     void editSelectedTitle();
     bool isEditingTitle() const { return state() == QAbstractItemView::EditingState; }
+    // The node added last while its title is still being typed; 0 when none.
+    std::int32_t pendingNewNode() const { return pendingNewId_; }
 
     // --- Nodes ----------------------------------------------------------------
     TmsTreeNode* rootNode() const;  // the first node
@@ -95,6 +102,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -109,6 +121,8 @@ private:
     bool writeField(std::int32_t id, const char* field, const QVariant& value);
     void warn(const QString& text);
     void removeNode(TmsTreeNode* node);
+    void cancelAddition(TmsTreeNode* node, std::int32_t previousId);
+    bool slowSecondClick(const QPoint& at) const;
 
     QPointer<data::Dataset> dataSet_;
     QList<QIcon> images_;
@@ -118,6 +132,16 @@ private:
     bool synchronising_ = true;
     bool deleting_ = false;
     int currentType_ = -1;
+    // The node being named right after its addition, and the node selected before.
+    std::int32_t pendingNewId_ = 0;
+    std::int32_t pendingPreviousId_ = 0;
+    // Renaming by a slow second click: the selected node and the focus must have
+    // been there for a double-click interval before the click, and no double click
+    // may follow it.
+    QElapsedTimer selectedSince_;
+    QElapsedTimer focusedSince_;
+    bool renameOnRelease_ = false;
+    QTimer renameTimer_;
 };
 
 }  // namespace tree

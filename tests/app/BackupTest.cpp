@@ -71,6 +71,7 @@ TEST(Backup, BackupThenRestoreIsByteEqualAndReopensTheDatabase) {
     };
     const int nodesBefore = form->ComplectTree->nodeCount();
     EXPECT_EQ(nodesBefore, objects + 1);
+    boxes.sink.answers = {app::BoxAnswer::Yes};  // to the question before the restore
     form->RestoreDB();
     EXPECT_EQ(restored, backup);
     EXPECT_TRUE(form->database()->isOpen());

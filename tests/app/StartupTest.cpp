@@ -21,9 +21,9 @@ TEST(Startup, FreshSuppliedDatabaseIsUpgradedOnceWithItsNotice) {
         auto form = folder.makeForm();
         ASSERT_TRUE(form->startUp());
         ASSERT_EQ(boxes.count(BoxKind::Information), 1);
-        // The notice names the empty old version and the program's.
-        EXPECT_EQ(boxes.sink.boxes[0].text,
-                  "База данных версии \"\" будет обновлена до версии \"4.43\".");
+        // A file without a version is prepared for its first use (OK only), not
+        // "upgraded from version \"\"".
+        EXPECT_EQ(boxes.sink.boxes[0].text, "Новая база данных готовится к работе с версией 4.43.");
         EXPECT_EQ(boxes.sink.boxes[0].title, "Сообщение");
         EXPECT_EQ(form->StoredVersion, "");
         EXPECT_EQ(form->windowTitle(), "Марволин v4.43");

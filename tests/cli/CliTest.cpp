@@ -143,11 +143,14 @@ TEST_F(Cli, CreateThenUpgradeGivesASoundCurrentDatabase) {
     {
         QFile f(lang);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[English]\nTNS_UPDATEBASE=Upgrade from '%s' to '%s'\nTNS_PLANNED=Planned\n");
+        f.write(
+            "[English]\nTNS_UPDATEBASE=Upgrade from '%s' to '%s'\nTNS_PREPAREBASE=Prepare for "
+            "'%s'\nTNS_PLANNED=Planned\n");
     }
     CliRun up = cli({"upgrade", db, "--lang", lang});
     ASSERT_EQ(up.status, 0) << up.err;
-    EXPECT_EQ(up.out, "Upgrade from '' to '4.43'\n");
+    // A new file holds no version yet: it is prepared, not "upgraded from ''".
+    EXPECT_EQ(up.out, "Prepare for '4.43'\n");
     EXPECT_EQ(sqliteAnswer(db, "pragma integrity_check"), "ok");
     EXPECT_EQ(sqliteAnswer(db,
                            "select count(*) from sqlite_master where type = 'table' and "

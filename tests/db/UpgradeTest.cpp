@@ -236,13 +236,12 @@ TEST_F(DbUpgrade, ParametersAreSeededForRussianAndEnglishOnly) {
     }
 }
 
-TEST_F(DbUpgrade, FirstStartWithoutVersionRowInsertsItAndNoticesAnEmptyOldVersion) {
+TEST_F(DbUpgrade, FirstStartWithoutVersionRowInsertsItAndAnnouncesTheFirstUse) {
     auto c = testdb::fromScript(dir.file("fresh.mdb"));
     db::SqlRunner runner(*c);
     ASSERT_TRUE(db::checkVersionAndUpgrade(runner, english, contextFor(english, &notices)));
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].toStdString(),
-              "The database of version \"\" is brought up to version 4.43.");
+    EXPECT_EQ(notices[0].toStdString(), "A new database is made ready for version 4.43.");
     EXPECT_EQ(testdb::rows(*c, "select Info_Name from Info where ID_Info = 2"),
               std::vector<std::string>{"4.43"});
 }

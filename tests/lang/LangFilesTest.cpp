@@ -119,9 +119,14 @@ TEST_F(LangFiles, BothFilesHaveTheSameKeysOnceEach) {
 const std::map<std::string, std::vector<std::string>>& formatKeys() {
     static const std::map<std::string, std::vector<std::string>> keys = [] {
         std::map<std::string, std::vector<std::string>> m = {
-            {"TNS_UPDATEBASE", {"%s", "%s"}},        {"TNS_UNABLE_TO_OPEN_DATABASE", {"%s"}},
-            {"TNS_MESSAGE_CONVERT", {"%s"}},         {"TNS_DATEFILTER_LAST", {"%d"}},
-            {"TNS_DATEFILTER_PERIOD", {"%s", "%s"}}, {"TNS_DIGIT_NOT_FOUND", {"%s"}},
+            {"TNS_UPDATEBASE", {"%s", "%s"}},
+            {"TNS_UNABLE_TO_OPEN_DATABASE", {"%s"}},
+            {"TNS_MESSAGE_CONVERT", {"%s"}},
+            {"TNS_DATEFILTER_LAST", {"%d"}},
+            {"TNS_DATEFILTER_PERIOD", {"%s", "%s"}},
+            {"TNS_DIGIT_NOT_FOUND", {"%s"}},
+            {"TNS_PREPAREBASE", {"%s"}},
+            {"TNS_RESTORE_CONFIRM", {"%s", "%s"}},
         };
         for (const char* k : {"TNS_SUPPLY_DEL_MATERIAL",
                               "TNS_RASMAT_DEL_MATERIAL",
