@@ -84,6 +84,12 @@ TEST_F(LangFiles, FirstSectionsAreTheLanguages) {
     EXPECT_EQ(english().name, "English");
 }
 
+// The code by which the program loads Qt's own texts for the language.
+TEST_F(LangFiles, NameTheCodeOfTheirLanguage) {
+    EXPECT_EQ(russian().values.at("TNS_LANGUAGE_CODE"), "ru");
+    EXPECT_EQ(english().values.at("TNS_LANGUAGE_CODE"), "en");
+}
+
 TEST_F(LangFiles, EveryKeyTheProgramLooksUpIsInBothFiles) {
     std::vector<std::string> files;
     const auto keys = keysInSources(&files);
