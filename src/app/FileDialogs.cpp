@@ -33,6 +33,7 @@ void widenColumns(QFileDialog* dialog) {
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     if (header->count() > 3) {
         header->resizeSection(1, size);
+        header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
         header->resizeSection(3, date);
     }
 }

@@ -483,6 +483,8 @@ void TMainForm::fitSectionTree() {
     if (!last) {
         return;
     }
+    // The rows as the skin draws them (their padding may have changed since the last layout).
+    TreeViewTab->doItemsLayout();
     const int need = TreeViewTab->visualItemRect(last).bottom() + 2 * TreeViewTab->frameWidth() + 6;
     QList<int> sizes = LeftSplitter->sizes();
     const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
