@@ -422,9 +422,13 @@ void TmsDBTreeView::InsertNode(int type) {
         parent->setExpanded(true);
         selectNode(node);
         emit nodeAdded(id);
-        pendingNewId_ = id;
-        pendingPreviousId_ = previousId;
         editItem(node, 0);
+        // Only a title box that opened can take the addition back (a tree that is not
+        // shown opens none).
+        if (state() == QAbstractItemView::EditingState) {
+            pendingNewId_ = id;
+            pendingPreviousId_ = previousId;
+        }
     });
 }
 
