@@ -19,27 +19,34 @@ bool sameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<std::string> postingViewName(jet::Connection& connection, std::string_view name) {
+std::optional<std::string> existingViewName(jet::Connection& connection, std::string_view name) {
     if (name.empty()) {
         return std::nullopt;
     }
     for (const std::string& view : connection.viewNames()) {
-        if (!sameName(view, name)) {
-            continue;
-        }
-        if (view.find_first_of("[]\"'`;") != std::string::npos) {
-            return std::nullopt;
-        }
-        bool post = false;
-        bool object = false;
-        for (const jet::Column& c : connection.tableColumns(view)) {
-            post = post || sameName(c.name, "ID_Post");
-            object = object || sameName(c.name, "ID_Object");
-        }
-        if (post && object) {
+        if (sameName(view, name)) {
+            if (view.find_first_of("[]\"'`;- ") != std::string::npos) {
+                return std::nullopt;
+            }
             return view;
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> postingViewName(jet::Connection& connection, std::string_view name) {
+    const auto view = existingViewName(connection, name);
+    if (!view) {
         return std::nullopt;
+    }
+    bool post = false;
+    bool object = false;
+    for (const jet::Column& c : connection.tableColumns(*view)) {
+        post = post || sameName(c.name, "ID_Post");
+        object = object || sameName(c.name, "ID_Object");
+    }
+    if (post && object) {
+        return view;
     }
     return std::nullopt;
 }

@@ -16,6 +16,11 @@ class SqlRunner;
 
 namespace sheets {
 
+// The name of a view of the database as the database writes it (the case of
+// `name` may differ); nothing for any other name. Names the program sets
+// (PostViewName, ...) are checked so before they go into a statement.
+std::optional<std::string> existingViewName(jet::Connection& connection, std::string_view name);
+
 // A view of postings of a sheet, checked against the schema: the name of a
 // view (as the database writes it) that has the columns ID_Post and
 // ID_Object. Nothing for any other name, so that no other text ever reaches

@@ -39,18 +39,12 @@ QStringList unitList(db::SqlRunner& runner, const QString& postViewName) {
     }
     // The name is one the program sets; it is still checked against the schema
     // before it is put into the statement.
-    std::string view;
-    for (const std::string& v : runner.connection().viewNames()) {
-        if (QString::fromStdString(v).compare(postViewName, Qt::CaseInsensitive) == 0 &&
-            v.find_first_of("[]\"'`;") == std::string::npos) {
-            view = v;
-        }
-    }
-    if (view.empty()) {
+    const auto view = existingViewName(runner.connection(), postViewName.toStdString());
+    if (!view) {
         return units;
     }
     const jet::Result r =
-        runner.query("select distinct unit from " + view + " where unit is not null order by 1;");
+        runner.query("select distinct unit from " + *view + " where unit is not null order by 1;");
     for (const auto& row : r.rows) {
         if (units.size() >= 100) {
             break;
