@@ -52,6 +52,7 @@ void LookupGridForm::setDataset(data::Dataset* dataset) {
     if (dataset) {
         source_ = new browse::DatasetGridSource(dataset, this);
         Grid->setSource(source_);
+        Grid->clearColumns();  // the grid's own columns for every field are not wanted
         addColumns();
         connect(dataset, &data::Dataset::currentChanged, this, [this] { updateOk(); });
         connect(dataset, &data::Dataset::rowsReset, this, [this] { updateOk(); });
