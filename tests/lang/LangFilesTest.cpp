@@ -122,6 +122,7 @@ const std::map<std::string, std::vector<std::string>>& formatKeys() {
             {"TNS_UPDATEBASE", {"%s", "%s"}},        {"TNS_UNABLE_TO_OPEN_DATABASE", {"%s"}},
             {"TNS_MESSAGE_CONVERT", {"%s"}},         {"TNS_DATEFILTER_LAST", {"%d"}},
             {"TNS_DATEFILTER_PERIOD", {"%s", "%s"}}, {"TNS_DIGIT_NOT_FOUND", {"%s"}},
+            {"TNS_RATE_NOT_NUMBER", {"%s", "%s"}},
         };
         for (const char* k : {"TNS_SUPPLY_DEL_MATERIAL",
                               "TNS_RASMAT_DEL_MATERIAL",

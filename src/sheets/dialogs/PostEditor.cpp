@@ -77,7 +77,7 @@ PostEditor::PostEditor(db::SqlRunner& runner, const app::Texts& texts,
 
 PostEditor::~PostEditor() {
     if (post_) {
-        post_->events.afterPost = nullptr;
+        post_->events.afterPost = previousAfterPost_;
     }
 }
 
@@ -253,15 +253,16 @@ void PostEditor::buildControls() {
 
 void PostEditor::setPostDataset(data::Dataset* dsPost) {
     if (post_) {
-        post_->events.afterPost = nullptr;
+        post_->events.afterPost = previousAfterPost_;
     }
     post_ = dsPost;
+    previousAfterPost_ = nullptr;
     srcPost_->setDataset(dsPost);
     if (dsPost) {
-        auto before = dsPost->events.afterPost;
-        dsPost->events.afterPost = [this, before](data::Dataset& d) {
-            if (before) {
-                before(d);
+        previousAfterPost_ = dsPost->events.afterPost;
+        dsPost->events.afterPost = [this](data::Dataset& d) {
+            if (previousAfterPost_) {
+                previousAfterPost_(d);
             }
             afterPost(d);
         };
@@ -423,6 +424,12 @@ bool PostEditor::eventFilter(QObject* watched, QEvent* event) {
 void PostEditor::moveView(int step) {
     guarded([this, step] {
         if (!view_ || !view_->isActive()) {
+            return;
+        }
+        // The posting is saved before its view moves on.
+        if (post_ &&
+            (post_->state() == data::State::Edit || post_->state() == data::State::Insert) &&
+            !post_->post()) {
             return;
         }
         if (step < 0) {

@@ -177,7 +177,8 @@ private:
     // Runs a user action: database errors show the error box, refusals are silent.
     void guarded(const std::function<void()>& action);
     template <class Form>
-    void choose(Form* form, const QString& viewName, const char* linkField, const char* valueField);
+    void choose(Form* form, data::Dataset* lookup, const QString& viewName, const char* linkField,
+                const char* valueField);
 
     db::SqlRunner& runner_;
     const app::Texts& texts_;
@@ -189,6 +190,7 @@ private:
     std::unique_ptr<data::Dataset> lookupCost_;
     std::unique_ptr<data::Dataset> lookupSumma_;
     QPointer<data::Dataset> post_;
+    data::Dataset::Handler previousAfterPost_;  // the posting's own handler, run first
     QPointer<data::Dataset> view_;
     QPointer<data::Dataset> objectTree_;
     QPointer<data::Dataset> persons_;

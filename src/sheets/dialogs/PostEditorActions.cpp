@@ -87,10 +87,8 @@ void PostEditor::countSum() {
 }
 
 template <class Form>
-void PostEditor::choose(Form* form, const QString& viewName, const char* linkField,
-                        const char* valueField) {
-    data::Dataset* lookup =
-        form == static_cast<void*>(LookupCostForm) ? lookupCost_.get() : lookupSumma_.get();
+void PostEditor::choose(Form* form, data::Dataset* lookup, const QString& viewName,
+                        const char* linkField, const char* valueField) {
     if (!view_ || !view_->isActive() || !view_->hasField(linkField) || viewName.isEmpty() ||
         !post_) {
         return;
@@ -136,11 +134,11 @@ void PostEditor::choose(Form* form, const QString& viewName, const char* linkFie
 }
 
 void PostEditor::chooseCost() {
-    choose(LookupCostForm, postViewName_, "Name_Post", "Cost");
+    choose(LookupCostForm, lookupCost_.get(), postViewName_, "Name_Post", "Cost");
 }
 
 void PostEditor::chooseSumma() {
-    choose(LookupSummaForm, personPostViewName_, "FIO", "Summa");
+    choose(LookupSummaForm, lookupSumma_.get(), personPostViewName_, "FIO", "Summa");
 }
 
 void PostEditor::editAmounts() {

@@ -40,7 +40,7 @@ protected:
         f.open(QIODevice::WriteOnly);
         f.write(
             "[English]\nTNS_DOLL=Dollar\nTNS_EURO=Euro\nTNS_UE=c.u.\n"
-            "TNS_RATE_NOT_NUMBER=%s: the rate \"%s\" is not a number.\n");
+            "TNS_RATE_NOT_NUMBER=%s: the rate '%s' is not a number.\n");
         f.close();
         auto file = std::make_unique<app::LanguageFile>();
         file->load(langPath);
@@ -146,7 +146,7 @@ TEST_F(CurrencyFormTest, ARateThatIsNoNumberAppliesNothingAndStaysOpen) {
     EXPECT_TRUE(form->isVisible());
     ASSERT_EQ(sink.boxes.size(), 1u);
     EXPECT_EQ(sink.boxes[0].kind, app::BoxKind::Error);
-    EXPECT_EQ(sink.boxes[0].text, "Euro: the rate \"35 4\" is not a number.");
+    EXPECT_EQ(sink.boxes[0].text, "Euro: the rate '35 4' is not a number.");
     EXPECT_DOUBLE_EQ(session.RateUSD, 27.4);
     EXPECT_EQ(session.DefaultCurrency, 4);
     EXPECT_TRUE(layout.values.empty());

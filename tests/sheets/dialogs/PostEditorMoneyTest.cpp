@@ -52,6 +52,10 @@ struct RecountCase {
     bool refusedRates;
 };
 
+void PrintTo(const RecountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EditorRecount : public EditorCurrency, public ::testing::WithParamInterface<RecountCase> {};
 
 TEST_P(EditorRecount, DollarsToEuro) {

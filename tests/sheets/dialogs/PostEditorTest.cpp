@@ -59,6 +59,10 @@ struct AutoSumCase {
     const char* summa;
 };
 
+void PrintTo(const AutoSumCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EditorAutoSum : public EditorTest, public ::testing::WithParamInterface<AutoSumCase> {};
 
 TEST_P(EditorAutoSum, AsksOnlyWhenPriceOrAmountChanged) {
