@@ -1,5 +1,6 @@
 // The posting editor's money: the recount when the user gives a posting
 // another currency, and the amount hint of the price and sum boxes.
+#include <QCheckBox>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QTableView>
@@ -162,6 +163,38 @@ TEST_F(EditorCurrency, HintShowsOnPaleYellowAndFollowsTyping) {
     edit->setText("200");
     QTRY_VERIFY(QToolTip::text().startsWith("200.00 TNS_UE\n8.00 TNS_DOLL\n"));
     QToolTip::hideText();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorCurrency, FocusEnteringAndLeavingTheEditor) {
+    base.addWork(base.kObject, W().cost(1));
+    const auto id = base.addWork(base.kObject, W().amount(2).cost(5).summa(1));
+    open();
+    showWindow();
+    editor->cbAutoSumma->setChecked(true);
+    ASSERT_TRUE(view.setRecNo(2));
+    other->setFocus();
+    QApplication::processEvents();
+    // Changed behind the editor's back: entering shows it, on the same row.
+    base.db->execute("update Posts set Cost = 6 where ID_Post = :P",
+                     {{"P", jet::Value::integer(id)}});
+    QLineEdit* price = editor->editCost->lineEdit();
+    price->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(view.recNo(), 2);
+    EXPECT_EQ(price->text(), "6");
+    // Typing a price and leaving the editor asks for the sum and posts.
+    price->selectAll();
+    QTest::keyClicks(price, "7");
+    sink.answers = {app::BoxAnswer::Yes};
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(boxShown(app::BoxKind::WarningYesNo, "TNS_RECOUNT_SUMMA"));
+    EXPECT_EQ(post.state(), data::State::Browse);
+    EXPECT_EQ(stored(id, "Summa, Cost"), "14|7");
 }
 
 }  // namespace
