@@ -26,6 +26,7 @@ public:
             case BoxKind::Warning:
             case BoxKind::Question:
             case BoxKind::WarningYesNo:
+            case BoxKind::WarningYesNoCancel:
                 box.setIcon(QMessageBox::Warning);
                 break;
             case BoxKind::Information:
@@ -35,8 +36,13 @@ public:
                 box.setIcon(QMessageBox::NoIcon);
                 break;
         }
-        const bool yesNo = kind == BoxKind::Question || kind == BoxKind::WarningYesNo;
-        if (yesNo) {
+        const bool withCancel = kind == BoxKind::WarningYesNoCancel;
+        const bool yesNo = kind == BoxKind::Question || kind == BoxKind::WarningYesNo || withCancel;
+        if (withCancel) {
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Cancel);
+            box.setEscapeButton(QMessageBox::Cancel);
+        } else if (yesNo) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setDefaultButton(QMessageBox::No);
         } else {
@@ -51,7 +57,13 @@ public:
         if (!yesNo) {
             return BoxAnswer::Ok;
         }
-        return r == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+        if (r == QMessageBox::Yes) {
+            return BoxAnswer::Yes;
+        }
+        if (withCancel && r != QMessageBox::No) {
+            return BoxAnswer::Cancel;
+        }
+        return BoxAnswer::No;
     }
 };
 
@@ -69,11 +81,12 @@ BoxAnswer RecordingSink::show(BoxKind kind, const QString& title, const QString&
     if (onShow) {
         onShow(boxes.back());
     }
-    if (kind != BoxKind::Question && kind != BoxKind::WarningYesNo) {
+    if (kind != BoxKind::Question && kind != BoxKind::WarningYesNo &&
+        kind != BoxKind::WarningYesNoCancel) {
         return BoxAnswer::Ok;
     }
     if (answers.empty()) {
-        return BoxAnswer::No;
+        return kind == BoxKind::WarningYesNoCancel ? BoxAnswer::Cancel : BoxAnswer::No;
     }
     const BoxAnswer a = answers.front();
     answers.erase(answers.begin());
@@ -110,6 +123,11 @@ bool Messages::question(const QString& text) const {
 bool Messages::warningYesNo(const QString& text) const {
     return sink().show(BoxKind::WarningYesNo, texts_.text(QStringLiteral("TNS_WARNING")), text) ==
            BoxAnswer::Yes;
+}
+
+BoxAnswer Messages::warningYesNoCancel(const QString& text) const {
+    return sink().show(BoxKind::WarningYesNoCancel, texts_.text(QStringLiteral("TNS_WARNING")),
+                       text);
 }
 
 void Messages::plain(const QString& text) const {

@@ -10,8 +10,16 @@ namespace app {
 class Texts;
 
 // The kinds of box through which the program speaks to the user.
-enum class BoxKind { Error, Warning, Information, Question, WarningYesNo, Plain };
-enum class BoxAnswer { Ok, Yes, No };
+enum class BoxKind {
+    Error,
+    Warning,
+    Information,
+    Question,
+    WarningYesNo,
+    WarningYesNoCancel,
+    Plain
+};
+enum class BoxAnswer { Ok, Yes, No, Cancel };
 
 // Shows a box and returns the button pressed. The program's own sink shows modal,
 // skinned message boxes; tests put a recorder in its place.
@@ -22,7 +30,7 @@ public:
 };
 
 // A sink that records every box instead of showing it and answers from a script
-// (No for questions when the script is empty).
+// (No for questions when the script is empty; Cancel for a question with Cancel).
 class RecordingSink : public MessageSink {
 public:
     struct Box {
@@ -50,6 +58,8 @@ public:
     bool question(const QString& text) const;
     // A warning titled "TNS_WARNING" with Yes and No; true only on Yes.
     bool warningYesNo(const QString& text) const;
+    // A warning titled "TNS_WARNING" with Yes, No and Cancel; closing it is Cancel.
+    BoxAnswer warningYesNoCancel(const QString& text) const;
     // The text with OK and no icon.
     void plain(const QString& text) const;
 

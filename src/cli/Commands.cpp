@@ -9,6 +9,9 @@ int runExec(const std::vector<std::string>& args, Io& io);
 int runCreate(const std::vector<std::string>& args, Io& io);
 int runUpgrade(const std::vector<std::string>& args, Io& io);
 int runTranslate(const std::vector<std::string>& args, Io& io);
+int runPostSum(const std::vector<std::string>& args, Io& io);
+int runConvert(const std::vector<std::string>& args, Io& io);
+int runHint(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -20,6 +23,13 @@ const std::vector<Command>& commands() {
          "run the start-up version check and schema upgrade on DB", runUpgrade},
         {"translate", "DB STATEMENT",
          "print the SQLite text a statement runs as, without running it", runTranslate},
+        {"postsum", "DB ID_POST [--lang FILE]",
+         "compute and store a posting's sum as the sum button does; print it", runPostSum},
+        {"convert", "DB VIEW OBJECT TARGET [--lang FILE]",
+         "convert the postings of a view for one object into currency TARGET (2, 3, 4)",
+         runConvert},
+        {"hint", "VALUE CURRENCY USD_RATE EUR_RATE [--lang FILE]",
+         "print the amount hint of a value in a currency (empty CURRENCY: none)", runHint},
     };
     return list;
 }

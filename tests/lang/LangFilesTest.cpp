@@ -133,6 +133,7 @@ const std::map<std::string, std::vector<std::string>>& formatKeys() {
             {"TNS_DIGIT_NOT_FOUND", {"%s"}},
             {"TNS_PREPAREBASE", {"%s"}},
             {"TNS_RESTORE_CONFIRM", {"%s", "%s"}},
+            {"TNS_RATE_NOT_NUMBER", {"%s", "%s"}},
         };
         for (const char* k : {"TNS_SUPPLY_DEL_MATERIAL",
                               "TNS_RASMAT_DEL_MATERIAL",
