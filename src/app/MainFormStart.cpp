@@ -28,7 +28,10 @@
 #include "app/MainForm.h"
 #include "app/NotesPanel.h"
 #include "app/ProgramDatabase.h"
+#include "app/Sheet.h"
+#include "app/SheetHost.h"
 #include "app/Sheets.h"
+#include "browse/ErrorBoundary.h"
 #include "data/ZarnADODataSet.h"
 #include "db/Rights.h"
 #include "security/Login.h"
@@ -118,7 +121,7 @@ void TMainForm::openObjectTree() {
     tree::ObjectTree::configureDataset(*dsObjectTree_, database_->connection());
     objectTree_ = std::make_unique<tree::ObjectTree>(*database_->runner(), *texts_, *treeMessages_,
                                                      *dsObjectTree_, *ComplectTree);
-    objectTree_->hooks.currentRole = [this] { return CurrentRole; };
+    objectTree_->hooks.currentRole = [this] { return session_.CurrentRole; };
     if (auto* bar =
             PanelComplectTree->findChild<QToolBar*>(QStringLiteral("ToolBarComplectTree"))) {
         bar->clear();
@@ -132,6 +135,7 @@ void TMainForm::openObjectTree() {
     }
     ComplectTree->setFont(font());
     objectTree_->start();
+    openPostDataset();
 }
 
 void TMainForm::closeObjectTree() {
@@ -147,19 +151,11 @@ void TMainForm::closeObjectTree() {
 
 void TMainForm::attachRights() {
     // Every guarded dataset and the statement executor ask the rights of the shown sheet.
-    auto decide = [this](char letter) {
-        const auto d = db::rights::decide(AccessCode.toStdString(), letter);
-        if (!d.allow && d.showNoAccess) {
-            messages_->error(texts_->text(QStringLiteral("TNS_NO_ACCESS")));
-        }
-        return d.allow;
-    };
-    database_->setAccessCheck(decide);
-    if (dsObjectTree_) {
-        dsObjectTree_->OnCheckAccess = [decide](data::Dataset*, const QString& state, bool& allow) {
-            allow = state.isEmpty() || decide(state.at(0).toLatin1());
-        };
-    }
+    database_->setAccessCheck([this](char letter) { return decideAccess(letter); });
+    if (dsObjectTree_)
+        host_->guard(*dsObjectTree_);
+    if (dsPost_)
+        host_->guard(*dsPost_);
 }
 
 void TMainForm::buildStoredPaths() {
@@ -409,9 +405,9 @@ void TMainForm::applyStoredSkin() {
 
 bool TMainForm::startUp() {
     // 1, 2: built-in rates and the files.
-    RateUSD = 25.4;
-    RateEUR = 37.5;
-    CurrentUserName = QStringLiteral("-");
+    session_.RateUSD = 25.4;
+    session_.RateEUR = 37.5;
+    session_.CurrentUserName = QStringLiteral("-");
     // 3. skins
     buildSkinsMenu();
     // 4. the stored properties
@@ -423,7 +419,7 @@ bool TMainForm::startUp() {
     caption_ = texts_->text(QStringLiteral("TNS_PROGNAME")) + QStringLiteral(" v") + ProgramVersion;
     setWindowTitle(caption_);
     // 10. every right for the rest of the start-up
-    AccessCode = QStringLiteral("READ");
+    session_.AccessCode = QStringLiteral("READ");
     // 11, 12. the first touch of the database: its version, and the upgrade.
     if (!database_) {
         messages_->error(QStringLiteral("No database"));
@@ -471,9 +467,9 @@ bool TMainForm::startUp() {
     }
     // 23, 24. the curtain text; rights from now on
     Shirma->setText(texts_->text(QStringLiteral("TNS_NO_ACCESS")));
-    CurrentRole = -1;
+    session_.CurrentRole = -1;
     attachRights();
-    AccessCode = QStringLiteral("R");
+    session_.AccessCode = QStringLiteral("R");
     // 20, 25, 26: the report list, the chart selectors and the amount in words are
     // set up by their modules.
     started_ = true;
@@ -511,18 +507,18 @@ void TMainForm::readRates() {
     bool ok = false;
     const double usd = labUSD->text().toDouble(&ok);
     if (ok) {
-        RateUSD = usd;
+        session_.RateUSD = usd;
     }
     const double eur = labEUR->text().toDouble(&ok);
     if (ok) {
-        RateEUR = eur;
+        session_.RateEUR = eur;
     }
     if (labUSD->property("tag").toInt() > 0) {
-        DefaultCurrency = 2;
+        session_.DefaultCurrency = 2;
     } else if (labEUR->property("tag").toInt() > 0) {
-        DefaultCurrency = 3;
+        session_.DefaultCurrency = 3;
     } else {
-        DefaultCurrency = 4;
+        session_.DefaultCurrency = 4;
     }
 }
 
@@ -566,9 +562,9 @@ void TMainForm::paintEvent(QPaintEvent* e) {
 
 bool TMainForm::Login() {
     loginDone_ = true;
-    CurrentUserName = QStringLiteral("--");
-    CurrentRole = 0;
-    AccessCode = QStringLiteral("READ");
+    session_.CurrentUserName = QStringLiteral("--");
+    session_.CurrentRole = 0;
+    session_.AccessCode = QStringLiteral("READ");
     if (!database_) {
         return true;
     }
@@ -585,10 +581,10 @@ bool TMainForm::Login() {
         messages_->error(QString::fromUtf8(e.what()));
         return false;
     }
-    CurrentRole = r.role;
+    session_.CurrentRole = r.role;
     switch (r.outcome) {
         case security::LoginOutcome::NoAdministrator:
-            AccessCode = QStringLiteral("READ");
+            session_.AccessCode = QStringLiteral("READ");
             return true;
         case security::LoginOutcome::Cancelled:
             return false;
@@ -596,14 +592,14 @@ bool TMainForm::Login() {
             messages_->warning(texts_->text(QStringLiteral("TNS_NO_USER")));
             return false;
         case security::LoginOutcome::NoRole:
-            CurrentUserName = r.userName;
+            session_.CurrentUserName = r.userName;
             messages_->error(texts_->text(QStringLiteral("TNS_NO_ROLE")));
             return false;
         case security::LoginOutcome::Administrator:
-            CurrentUserName = texts_->text(QStringLiteral("TNS_ADMIN"));
+            session_.CurrentUserName = texts_->text(QStringLiteral("TNS_ADMIN"));
             break;
         case security::LoginOutcome::User:
-            CurrentUserName = r.userName;
+            session_.CurrentUserName = r.userName;
             break;
     }
     updateCaption();
@@ -618,23 +614,7 @@ bool TMainForm::Login() {
 
 void TMainForm::updateCaption() {
     setWindowTitle(caption_ + QStringLiteral(" (") + texts_->text(QStringLiteral("TNS_USER_LOW")) +
-                   QLatin1Char(' ') + CurrentUserName + QLatin1Char(')'));
-}
-
-void TMainForm::btnSecurityApplyClick() {
-    if (!database_) {
-        return;
-    }
-    try {
-        const auto r = security::applyAdministrator(
-            *database_, editSecurityLogin->text(), editSecurityPassword->text(),
-            [this] { return messages_->question(texts_->text(QStringLiteral("TNS_DEL_ADMIN"))); });
-        if (r == security::ApplyOutcome::Stored) {
-            messages_->info(texts_->text(QStringLiteral("TNS_CHANGE_ADMIN")));
-        }
-    } catch (const std::exception& e) {
-        messages_->error(QString::fromUtf8(e.what()));
-    }
+                   QLatin1Char(' ') + session_.CurrentUserName + QLatin1Char(')'));
 }
 
 void TMainForm::HelpAbout() {
@@ -642,7 +622,7 @@ void TMainForm::HelpAbout() {
         texts_->text(QStringLiteral("TNS_ABOUT_CAPTION")),
         texts_->text(QStringLiteral("TNS_VERSION")) + QLatin1Char(' ') + ProgramVersion,
         texts_->text(QStringLiteral("TNS_CORP")),
-        texts_->text(QStringLiteral("TNS_USER")) + QStringLiteral(": ") + CurrentUserName);
+        texts_->text(QStringLiteral("TNS_USER")) + QStringLiteral(": ") + session_.CurrentUserName);
     AboutForm->exec();
 }
 
@@ -690,19 +670,27 @@ void TMainForm::RestoreDB() {
 }
 
 bool TMainForm::copyWithDatabaseClosed(const QString& source, const QString& destination) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Hide the active sheet (its data are saved and closed), then close the connection.
     const int page = shownPage_;
-    if (page >= 0) {
-        activateSheet(page, false);
-    }
-    closeObjectTree();
-    if (database_) {
-        database_->close();
-    }
+    CopyResult r;
     QString error;
-    const CopyResult r = copyDatabaseFile(source, destination, &error);
-    QApplication::restoreOverrideCursor();
+    {
+        browse::WaitCursor wait;
+        // Hide the active sheet (its data are saved and closed), then close the
+        // connection.
+        if (page >= 0) {
+            activateSheet(page, false);
+        }
+        for (const QPointer<Sheet>& s : sheetObjects_) {
+            if (s)
+                s->connectionClosing();
+        }
+        dsPost_.reset();
+        closeObjectTree();
+        if (database_) {
+            database_->close();
+        }
+        r = copyDatabaseFile(source, destination, &error);
+    }
     if (r == CopyResult::Copied) {
         messages_->info(texts_->text(QStringLiteral("TNS_QUERY_COMPLETED")));
     } else if (r == CopyResult::SourceUnreadable) {
@@ -715,6 +703,10 @@ bool TMainForm::copyWithDatabaseClosed(const QString& source, const QString& des
         try {
             database_->reopen();
             openObjectTree();
+            for (const QPointer<Sheet>& s : sheetObjects_) {
+                if (s)
+                    s->connectionReopened();
+            }
         } catch (const std::exception& e) {
             messages_->error(QString::fromUtf8(e.what()));
         }

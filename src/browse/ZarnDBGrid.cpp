@@ -10,6 +10,7 @@
 #include <set>
 
 #include "browse/DisplayFormat.h"
+#include "browse/ErrorBoundary.h"
 #include "browse/FindDialog.h"
 #include "browse/GridDelegate.h"
 #include "browse/GridFooter.h"
@@ -656,9 +657,11 @@ void TZarnDBGrid::applySort() {
     Bookmark current = source_->bookmark(currentRow());
     int col = currentIndex().column();
     std::vector<Bookmark> marks = selectedBookmarks();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    source_->setSort(keys);
-    QApplication::restoreOverrideCursor();
+    {
+        WaitCursor wait;
+        // A refused or failing sort leaves the rows in their old order.
+        guarded([&] { source_->setSort(keys); });
+    }
     if (current.isValid()) {
         int row = source_->rowOf(current);
         if (row >= 0)
@@ -733,9 +736,10 @@ void TZarnDBGrid::applyFilter() {
     Bookmark current = source_->bookmark(currentRow());
     int col = currentIndex().column();
     std::vector<Bookmark> marks = selectedBookmarks();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    source_->setFilters(filters);
-    QApplication::restoreOverrideCursor();
+    {
+        WaitCursor wait;
+        guarded([&] { source_->setFilters(filters); });
+    }
     int row = current.isValid() ? source_->rowOf(current) : -1;
     if (row < 0 && model()->rowCount() > 0)
         row = 0;
@@ -897,8 +901,17 @@ void TZarnDBGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex
         }
     }
     if (current.row() != previous.row()) {
-        if (source_)
-            source_->setCurrentRow(current.row());
+        if (source_) {
+            guarded([&] { source_->setCurrentRow(current.row()); });
+            // A move the rows refused (a pending row that could not be posted) or that
+            // failed leaves their cursor where it was: the grid goes back to it.
+            const int held = source_->sourceRow();
+            if (held >= 0 && held != current.row() && model() && held < model()->rowCount()) {
+                selectionModel()->setCurrentIndex(model()->index(held, current.column()),
+                                                  QItemSelectionModel::NoUpdate);
+                return;
+            }
+        }
         emit currentRowChanged(current.row());
         viewport()->update();
         frozenView_->viewport()->update();
