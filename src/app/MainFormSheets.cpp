@@ -86,6 +86,7 @@ void TMainForm::activateSheet(int page, bool on) {
     if (it != activators_.end() && it->second) {
         browse::guarded([&] { it->second(on); });
     }
+    updateCommandStates();
     scheduleIdle();
 }
 
