@@ -254,7 +254,8 @@ private:
     std::unique_ptr<data::TZarnADODataSet> dsPost_;
     std::vector<std::function<void()>> lookups_;
     QWidget* parked_ = nullptr;
-    std::function<void(std::exception_ptr)> previousErrorHandler_;  // holds the shared pieces taken off every sheet
+    std::function<void(std::exception_ptr)>
+        previousErrorHandler_;  // holds the shared pieces taken off every sheet
     std::vector<QWidget*> sheets_;
     std::vector<QPointer<Sheet>> sheetObjects_;
     std::map<QString, std::function<void(bool)>> activators_;

@@ -57,11 +57,10 @@ void TMainForm::activateSheet(int page, bool on) {
     Sheet* module = sheetObject(name.constData());
     if (on && info) {
         try {
-            session_.AccessCode =
-                database_ && database_->isOpen()
-                    ? database_->sheetAccessCode(session_.CurrentRole, info->tag)
-                    : QString::fromStdString(
-                          db::rights::accessCode(session_.CurrentRole, info->tag, {}));
+            session_.AccessCode = database_ && database_->isOpen()
+                                      ? database_->sheetAccessCode(session_.CurrentRole, info->tag)
+                                      : QString::fromStdString(db::rights::accessCode(
+                                            session_.CurrentRole, info->tag, {}));
         } catch (const std::exception&) {
             session_.AccessCode.clear();  // rights that cannot be read give none
         }
@@ -136,8 +135,8 @@ void TMainForm::placeSharedPieces(int page) {
             if (dsPost_)
                 dsPost_->setMaster(nullptr);
             Sheet* works = sheetObject("TabSheetWork");
-            placeInto(PanelPost, works && works->postSlot() ? works->postSlot()
-                                                            : sheet("TabSheetWork"));
+            placeInto(PanelPost,
+                      works && works->postSlot() ? works->postSlot() : sheet("TabSheetWork"));
             break;
         }
     }
@@ -193,8 +192,8 @@ void TMainForm::setButtonsFor(int page) {
 
 void TMainForm::wireRecordCommands() {
     const std::pair<const char*, void (Sheet::*)()> commands[] = {
-        {"btnFirst", &Sheet::First}, {"btnPrior", &Sheet::Prior},   {"btnNext", &Sheet::Next},
-        {"btnLast", &Sheet::Last},   {"btnInsert", &Sheet::Insert}, {"btnSame", &Sheet::Same},
+        {"btnFirst", &Sheet::First},   {"btnPrior", &Sheet::Prior},   {"btnNext", &Sheet::Next},
+        {"btnLast", &Sheet::Last},     {"btnInsert", &Sheet::Insert}, {"btnSame", &Sheet::Same},
         {"btnDelete", &Sheet::Delete}, {"btnPrint", &Sheet::Print},
     };
     for (const auto& [name, command] : commands) {

@@ -6,7 +6,8 @@
 
 namespace app {
 
-Sheet::Sheet(SheetContext& context, QWidget* page) : QObject(page), context_(context), page_(page) {}
+Sheet::Sheet(SheetContext& context, QWidget* page)
+    : QObject(page), context_(context), page_(page) {}
 
 Sheet::~Sheet() = default;
 

@@ -39,11 +39,11 @@ public:
     virtual void deactivate() {}
 
     // What the window's shared pieces work on while the sheet is shown.
-    virtual data::Dataset* view() const { return nullptr; }           // CurrentView
-    virtual browse::TZarnDBGrid* grid() const { return nullptr; }     // CurrentGrid
-    virtual QWidget* gridPanel() const { return nullptr; }            // for PanelGridTop
-    virtual QWidget* postSlot() const { return nullptr; }             // for PanelPost
-    virtual data::Dataset* editDataset() const { return nullptr; }    // Insert and Delete
+    virtual data::Dataset* view() const { return nullptr; }         // CurrentView
+    virtual browse::TZarnDBGrid* grid() const { return nullptr; }   // CurrentGrid
+    virtual QWidget* gridPanel() const { return nullptr; }          // for PanelGridTop
+    virtual QWidget* postSlot() const { return nullptr; }           // for PanelPost
+    virtual data::Dataset* editDataset() const { return nullptr; }  // Insert and Delete
 
     // The record commands of the button column.
     virtual void First();

@@ -20,15 +20,15 @@ class Sheet;
 // A jump from a lookup box (or a grid column) to its catalogue sheet, kept until one
 // of the return buttons is pressed or another sheet is shown.
 struct TEllipsButtonEntry {
-    QString SourceKeyField;          // the field that receives the chosen key
-    QString CatalogKeyField;         // the key field of the catalogue's view
-    QPointer<QWidget> SourceControl; // the box or grid that started the jump
-    QVariant SourceBookmark;         // for a grid: the row to write into; empty for a box
+    QString SourceKeyField;           // the field that receives the chosen key
+    QString CatalogKeyField;          // the key field of the catalogue's view
+    QPointer<QWidget> SourceControl;  // the box or grid that started the jump
+    QVariant SourceBookmark;          // for a grid: the row to write into; empty for a box
     QPointer<data::Dataset> CatalogDataSet;
     QPointer<Sheet> SourceSheet;
-    QString SourceSection;           // the section node's text when the jump started
+    QString SourceSection;  // the section node's text when the jump started
     QPointer<Sheet> CatalogSheet;
-    int ChosenID = 0;                // the key chosen in the catalogue, 0 = none
+    int ChosenID = 0;  // the key chosen in the catalogue, 0 = none
     bool pending() const { return !CatalogSheet.isNull(); }
     void clear() { *this = TEllipsButtonEntry{}; }
 };

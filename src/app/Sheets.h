@@ -44,10 +44,10 @@ enum ExtraButton : unsigned {
 // The thirty sheets of the page control, in page order: everything the window needs to
 // know of a sheet to show it, whether or not its module exists yet.
 struct SheetInfo {
-    const char* name;        // "TabSheetWork"
-    const char* captionKey;  // "TNS_WORKS"
-    int tag;                 // target code of the rights
-    int helpContext;         // 0 = none
+    const char* name;          // "TabSheetWork"
+    const char* captionKey;    // "TNS_WORKS"
+    int tag;                   // target code of the rights
+    int helpContext;           // 0 = none
     const char* viewDataset;   // "dsWorkView" (what CurrentView becomes), "" = none
     const char* viewSource;    // "WorkView": the database view or table it reads
     const char* editDatasets;  // "dsWork" or "dsRasMat;dsLookupMaterialRest"
@@ -55,8 +55,8 @@ struct SheetInfo {
     // the panel goes onto the sheet; Off = unlinked and taken off every sheet; Keep =
     // unlinked and left where it was; Park = unlinked and moved to the works sheet.
     Placement postingEditor;
-    PostView postView;        // PostViewName
-    PostView personPostView;  // PersonPostViewName
+    PostView postView;         // PostViewName
+    PostView personPostView;   // PersonPostViewName
     const char* insertDelete;  // data source of Insert and Delete, "" = both hidden
     const char* same;          // action of btnSame, "" = hidden
     bool navigation;           // btnFirst..btnLast and btnPrint shown

@@ -1,5 +1,5 @@
-#include "browse/ErrorBoundary.h"
 #include "browse/GridDelegate.h"
+#include "browse/ErrorBoundary.h"
 
 #include <QPainter>
 

@@ -144,8 +144,9 @@ struct Bench : app::SheetContext {
         post.reset();
         tree.reset();
         const jet::Params last{{"L", jet::Value::integer(lastWork)}};
-        db->execute("delete from Posts where ID_Post in (select IPost from Works where ID_Work > :L)",
-                    last);
+        db->execute(
+            "delete from Posts where ID_Post in (select IPost from Works where ID_Work > :L)",
+            last);
         db->execute("delete from Works where ID_Work > :L", last);
         app::Messages::setSink(nullptr);
     }

@@ -34,13 +34,13 @@ struct DupStatement;
 // What a record or catalogue sheet declares of itself; the rest of its life cycle is
 // shared (DatasetSheet).
 struct RecordKind {
-    QString viewName;        // "dsWorkView"
-    QString viewStatement;   // "select * from WorkView\r\nwhere ID_Object = ..."
-    bool objectBound = true; // the view is a detail of the object tree (ID_Object)
-    QString editName;        // "dsWork"
-    QString editStatement;   // "select  *  from [Works]\r\nwhere ID_Work = :ID_Work;"
-    QString table;           // "Works": the table written and read for the new key
-    QString keyField;        // "ID_Work"
+    QString viewName;         // "dsWorkView"
+    QString viewStatement;    // "select * from WorkView\r\nwhere ID_Object = ..."
+    bool objectBound = true;  // the view is a detail of the object tree (ID_Object)
+    QString editName;         // "dsWork"
+    QString editStatement;    // "select  *  from [Works]\r\nwhere ID_Work = :ID_Work;"
+    QString table;            // "Works": the table written and read for the new key
+    QString keyField;         // "ID_Work"
     // The posting made for a new record, with its bound values (:ICurrency, :Name_Post);
     // empty for a kind without posting.
     QString postingStatement;

@@ -7,8 +7,8 @@ namespace sheets {
 // no sum, not confirmed, dated today); the record statement then takes the new
 // posting's key and the current record's key, both bound.
 struct DupStatement {
-    const char* action;  // "WorkDup"
-    const char* table;   // "Works" (the largest key of it is the copy)
+    const char* action;    // "WorkDup"
+    const char* table;     // "Works" (the largest key of it is the copy)
     const char* keyField;  // "ID_Work"
     // The record statement: head + :NewPost + middle + "where <key> = " + :Key. With an
     // empty middle the record has no posting and the statement is head + :Key.

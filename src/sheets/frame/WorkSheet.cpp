@@ -51,13 +51,14 @@ constexpr Column kColumns[] = {
 RecordKind workKind(app::SheetContext& context) {
     RecordKind k;
     k.viewName = QStringLiteral("dsWorkView");
-    k.viewStatement = QStringLiteral("select * from WorkView\r\nwhere ID_Object = :ID_Object and\r\n1=1\r\n;");
+    k.viewStatement =
+        QStringLiteral("select * from WorkView\r\nwhere ID_Object = :ID_Object and\r\n1=1\r\n;");
     k.editName = QStringLiteral("dsWork");
     k.editStatement = QStringLiteral("select  *  from [Works]\r\nwhere ID_Work = :ID_Work;");
     k.table = QStringLiteral("Works");
     k.keyField = QStringLiteral("ID_Work");
-    k.postingStatement =
-        QStringLiteral("insert into Posts (ICurrency,Name_Post,NDate) values (:ICurrency,:Name_Post,Date());");
+    k.postingStatement = QStringLiteral(
+        "insert into Posts (ICurrency,Name_Post,NDate) values (:ICurrency,:Name_Post,Date());");
     k.refs = [&context](std::int64_t key) {
         db::SqlRunner* r = context.runner();
         return r ? db::RefChecks(*r, context.texts()).RefsOfWork(key) : QString();
@@ -94,8 +95,7 @@ void WorkSheet::addColumns(browse::TZarnDBGrid& grid) {
     if (browse::GridColumn* title = grid.columnByField(QStringLiteral("Title")))
         title->setVisible(false);
     grid.setFooterRowCount(1);
-    grid.footerText = [this](const browse::GridColumn& column,
-                             int) -> std::optional<QString> {
+    grid.footerText = [this](const browse::GridColumn& column, int) -> std::optional<QString> {
         if (column.fieldName() == QLatin1String("Summa") && viewDataset()->isActive())
             return data::CurrencySumText(*viewDataset(), "Summa", 0);
         return QString();
@@ -158,9 +158,9 @@ void WorkSheet::setLabels() {
     v->setDisplayLabel("Plan", plan);
     for (const Column& c : kColumns) {
         if (browse::GridColumn* col = grid_->columnByField(QString::fromLatin1(c.field)))
-            col->setTitle(*c.labelKey ? text(c.labelKey)
-                                      : (QLatin1String(c.field) == QLatin1String("Plan") ? plan
-                                                                                          : required));
+            col->setTitle(
+                *c.labelKey ? text(c.labelKey)
+                            : (QLatin1String(c.field) == QLatin1String("Plan") ? plan : required));
     }
     auto label = [this](const char* name, const QString& s) {
         if (auto* l = page()->findChild<QLabel*>(QString::fromLatin1(name)))

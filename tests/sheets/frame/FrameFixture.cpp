@@ -47,8 +47,7 @@ void FrameFixture::SetUp() {
         connection->execute(
             "insert into ObjectTree (ID, OwnerID, Type, State, Title) values (:ID, 0, 2, 0, "
             ":T);",
-            {{"ID", jet::Value::integer(id)},
-             {"T", jet::Value::text(id == 1 ? "Дом" : "Баня")}});
+            {{"ID", jet::Value::integer(id)}, {"T", jet::Value::text(id == 1 ? "Дом" : "Баня")}});
     }
     tree = std::make_unique<data::TZarnADODataSet>();
     tree::ObjectTree::configureDataset(*tree, connection.get());

@@ -84,8 +84,9 @@ TEST_F(WorkSheetTest, SameCopiesTheWorkWithAFreshPostingWithoutAmountAndSum) {
         "update Posts set Amount = 10, Cost = 50, Summa = 500, Comments = 'c' where ID_Post = "
         "(select IPost from Works where ID_Work = :W);",
         {{"W", jet::Value::integer(source)}});
-    connection->execute("update Works set PersonAmountU = 2, BeginDate = #3/1/2021# where ID_Work = :W;",
-                        {{"W", jet::Value::integer(source)}});
+    connection->execute(
+        "update Works set PersonAmountU = 2, BeginDate = #3/1/2021# where ID_Work = :W;",
+        {{"W", jet::Value::integer(source)}});
     make();
     sheet->activate();
     ASSERT_TRUE(view().locate("ID_Work", jet::Value::integer(source)));
@@ -119,9 +120,10 @@ TEST_F(WorkSheetTest, SameCopiesTheWorkWithAFreshPostingWithoutAmountAndSum) {
     EXPECT_EQ(f[12], "c");
     EXPECT_EQ(f[13], "0");
     // The copy has a posting of its own.
-    EXPECT_NE(scalar("select IPost from Works where ID_Work = :W;", {{"W", jet::Value::integer(copy)}}),
-              scalar("select IPost from Works where ID_Work = :W;",
-                     {{"W", jet::Value::integer(source)}}));
+    EXPECT_NE(
+        scalar("select IPost from Works where ID_Work = :W;", {{"W", jet::Value::integer(copy)}}),
+        scalar("select IPost from Works where ID_Work = :W;",
+               {{"W", jet::Value::integer(source)}}));
 }
 
 TEST_F(WorkSheetTest, SameIsOnlyOfferedWithACurrentRowInBrowseState) {
@@ -162,13 +164,18 @@ TEST_F(WorkSheetTest, AWorkWithAssignmentsIsNotDeletedAndTheWarningCountsThem) {
 TEST_F(WorkSheetTest, DeletingAWorkDeletesItsPostingToo) {
     addWork(1, "Первая");
     const std::int64_t w = addWork(1, "Вторая");
-    const std::int64_t p = scalar("select IPost from Works where ID_Work = :W;", {{"W", jet::Value::integer(w)}});
+    const std::int64_t p =
+        scalar("select IPost from Works where ID_Work = :W;", {{"W", jet::Value::integer(w)}});
     make();
     sheet->activate();
     ASSERT_TRUE(view().locate("ID_Work", jet::Value::integer(w)));
     sheet->Delete();
-    EXPECT_EQ(scalar("select count(*) from Works where ID_Work = :W;", {{"W", jet::Value::integer(w)}}), 0);
-    EXPECT_EQ(scalar("select count(*) from Posts where ID_Post = :P;", {{"P", jet::Value::integer(p)}}), 0);
+    EXPECT_EQ(
+        scalar("select count(*) from Works where ID_Work = :W;", {{"W", jet::Value::integer(w)}}),
+        0);
+    EXPECT_EQ(
+        scalar("select count(*) from Posts where ID_Post = :P;", {{"P", jet::Value::integer(p)}}),
+        0);
     EXPECT_EQ(view().recordCount(), 1);
     EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -236,7 +243,9 @@ TEST_F(WorkSheetTest, EditingAWorkOfAnotherObjectShownWithAllKeepsItsObject) {
     ASSERT_TRUE(work->edit());
     work->field("PersonAmountH").setAsFloat(7);
     ASSERT_TRUE(work->post());
-    EXPECT_EQ(scalar("select IObject from Works where ID_Work = :W;", {{"W", jet::Value::integer(other)}}), 2);
+    EXPECT_EQ(scalar("select IObject from Works where ID_Work = :W;",
+                     {{"W", jet::Value::integer(other)}}),
+              2);
     EXPECT_EQ(scalar("select PersonAmountH from Works where ID_Work = :W;",
                      {{"W", jet::Value::integer(other)}}),
               7);
@@ -255,8 +264,9 @@ TEST_F(WorkSheetTest, LeavingTheFormRenamesTheAssignmentsAfterTheWork) {
 
     sheet->formExit();
 
-    EXPECT_EQ(rows("select Name_Post from Posts where ID_Post = :P;", {{"P", jet::Value::integer(a)}}),
-              std::vector<std::string>{"Новое имя"});
+    EXPECT_EQ(
+        rows("select Name_Post from Posts where ID_Post = :P;", {{"P", jet::Value::integer(a)}}),
+        std::vector<std::string>{"Новое имя"});
     EXPECT_EQ(view().field("Name_Post").asString(), "Новое имя");
     post->setMaster(nullptr);
 }
@@ -334,16 +344,16 @@ TEST_F(WorkSheetTest, AWorkThatCannotBeEditedShowsTheErrorBoxWithoutText) {
 TEST_F(WorkSheetTest, TheGridShowsTheColumnsWithTheirLabelsAndTheSumFooter) {
     const std::int64_t w = addWork(1, "A");
     addWork(1, "B");
-    connection->execute("update Posts set Summa = 12.5 where ID_Post in (select IPost from Works);");
+    connection->execute(
+        "update Posts set Summa = 12.5 where ID_Post in (select IPost from Works);");
     (void)w;
     make();
     sheet->activate();
     browse::TZarnDBGrid* g = sheet->grid();
-    const QStringList fields = {"Title",        "Name_Post",     "Amount",        "Unit",
-                                "Required",     "Plan",          "Cost",          "Name_Currency",
-                                "Summa",        "BeginDate",     "EndDate",       "PersonAmountU",
-                                "PersonAmountH", "NDate",        "Active",        "Commited",
-                                "Comments"};
+    const QStringList fields = {"Title",    "Name_Post",     "Amount",        "Unit",  "Required",
+                                "Plan",     "Cost",          "Name_Currency", "Summa", "BeginDate",
+                                "EndDate",  "PersonAmountU", "PersonAmountH", "NDate", "Active",
+                                "Commited", "Comments"};
     ASSERT_EQ(g->columnCount(), fields.size());
     for (int i = 0; i < fields.size(); ++i)
         EXPECT_EQ(g->column(i)->fieldName(), fields[i]);
@@ -353,7 +363,8 @@ TEST_F(WorkSheetTest, TheGridShowsTheColumnsWithTheirLabelsAndTheSumFooter) {
               texts->text("TNS_PLAN_AMOUNT") + " " + texts->text("TNS_AMOUNT"));
     const int summa = g->indexOf(g->columnByField("Summa"));
     EXPECT_EQ(g->footerCellText(summa, 0), "25.00");
-    EXPECT_EQ(context.gridPaths, std::vector<QString>{"FormPanel.TabSheetWork.PanelGridWork.gridWork"});
+    EXPECT_EQ(context.gridPaths,
+              std::vector<QString>{"FormPanel.TabSheetWork.PanelGridWork.gridWork"});
 }
 
 }  // namespace
