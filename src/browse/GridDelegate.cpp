@@ -1,10 +1,10 @@
 #include "browse/GridDelegate.h"
-#include "browse/ErrorBoundary.h"
 
 #include <QPainter>
 
 #include "browse/CellEditor.h"
 #include "browse/DisplayFormat.h"
+#include "browse/ErrorBoundary.h"
 #include "browse/ZarnDBGrid.h"
 
 namespace browse {

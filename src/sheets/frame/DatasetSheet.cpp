@@ -13,6 +13,7 @@
 #include "app/Texts.h"
 #include "browse/DatasetGridSource.h"
 #include "browse/ErrorBoundary.h"
+#include "browse/RowMarks.h"
 #include "browse/ZarnDBGrid.h"
 #include "data/DataSource.h"
 #include "data/Helpers.h"
@@ -112,6 +113,8 @@ void DatasetSheet::buildPage() {
     grid_ = new browse::TZarnDBGrid(gridPanel_);
     grid_->setObjectName(kind_.gridName);
     grid_->setReadOnly(true);
+    // gridPasportDrawColumnCell: the shared row colours of every record grid.
+    grid_->drawColumnCell = [](browse::CellDrawInfo& cell) { browse::paintRowMarks(cell); };
     gl->addWidget(grid_);
     addColumns(*grid_);
     gridSource_ = new browse::DatasetGridSource(view_, grid_);

@@ -101,23 +101,26 @@ TEST(WindowSheets, EverySheetGetsTheButtonsPostViewsAndGridHeaderOfItsRow) {
                 EXPECT_TRUE(w.form->PanelGridTop->isVisibleTo(page));
                 break;
             case app::Placement::Keep:
-                if (fromAnother)
+                if (fromAnother) {
                     EXPECT_EQ(w.pageOf(w.form->PanelGridTop), headerPageBefore);
+                }
                 break;
             default:
                 EXPECT_EQ(w.pageOf(w.form->PanelGridTop), nullptr);
         }
         const app::PostView pv = info.personPostView;
-        if (pv.placement == app::Placement::On)
+        if (pv.placement == app::Placement::On) {
             EXPECT_EQ(w.form->sheetState().PersonPostViewName, pv.name);
-        else if (pv.placement == app::Placement::Off)
+        } else if (pv.placement == app::Placement::Off) {
             EXPECT_EQ(w.form->sheetState().PersonPostViewName, "");
-        else if (fromAnother)
+        } else if (fromAnother) {
             EXPECT_EQ(w.form->sheetState().PersonPostViewName, personBefore);
-        if (info.postingEditor == app::Placement::On)
+        }
+        if (info.postingEditor == app::Placement::On) {
             EXPECT_EQ(w.pageOf(w.form->PanelPost), page);
-        else if (info.postingEditor == app::Placement::Off)
+        } else if (info.postingEditor == app::Placement::Off) {
             EXPECT_EQ(w.pageOf(w.form->PanelPost), nullptr);
+        }
         // What is shown is what the status line and the grid header work on.
         app::Sheet* module = w.form->sheetObject(info.name);
         EXPECT_EQ(w.form->srcMain->dataset(), module ? module->view() : nullptr);

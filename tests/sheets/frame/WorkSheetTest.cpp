@@ -9,6 +9,7 @@
 #include "app/Sheets.h"
 #include "browse/DBEdit.h"
 #include "browse/ErrorBoundary.h"
+#include "browse/RowMarks.h"
 #include "browse/ZarnDBGrid.h"
 #include "data/Helpers.h"
 #include "jet/Error.h"
@@ -346,7 +347,6 @@ TEST_F(WorkSheetTest, TheGridShowsTheColumnsWithTheirLabelsAndTheSumFooter) {
     addWork(1, "B");
     connection->execute(
         "update Posts set Summa = 12.5 where ID_Post in (select IPost from Works);");
-    (void)w;
     make();
     sheet->activate();
     browse::TZarnDBGrid* g = sheet->grid();
@@ -365,6 +365,22 @@ TEST_F(WorkSheetTest, TheGridShowsTheColumnsWithTheirLabelsAndTheSumFooter) {
     EXPECT_EQ(g->footerCellText(summa, 0), "25.00");
     EXPECT_EQ(context.gridPaths,
               std::vector<QString>{"FormPanel.TabSheetWork.PanelGridWork.gridWork"});
+    // The shared row colours: an unconfirmed work is drawn red.
+    connection->execute(
+        "update Posts set Commited = false where ID_Post in (select IPost from "
+        "Works where ID_Work = :W);",
+        {{"W", jet::Value::integer(w)}});
+    data::ReopenKeepPosition(view());
+    ASSERT_TRUE(g->drawColumnCell);
+    ASSERT_TRUE(view().locate("ID_Work", jet::Value::integer(w)));
+    browse::CellDrawInfo cell;
+    cell.grid = g;
+    cell.row = view().currentRow();
+    cell.column = g->columnByField("Name_Post");
+    cell.columnIndex = g->indexOf(cell.column);
+    cell.textColor = Qt::black;
+    g->drawColumnCell(cell);
+    EXPECT_EQ(cell.textColor, browse::kUncommittedRowColor);
 }
 
 }  // namespace
