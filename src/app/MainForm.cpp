@@ -488,6 +488,8 @@ void TMainForm::buildButtonColumn() {
     }
     buttons.at(QStringLiteral("btnBackToEntry"))->hide();
     buttons.at(QStringLiteral("btnBackTo"))->hide();
+    buttons.at(QStringLiteral("btnBackToEntry"))->setEnabled(true);
+    buttons.at(QStringLiteral("btnBackTo"))->setEnabled(true);
     QToolButton* apply = buttons.at(QStringLiteral("btnSecurityApply"));
     apply->setEnabled(true);
     connect(apply, &QToolButton::clicked, this, &TMainForm::btnSecurityApplyClick);

@@ -2,12 +2,14 @@
 // they share (posting editor, grid header, posting dataset), the record commands of
 // the button column and the error boundary every sheet action runs in.
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/CatalogJump.h"
 #include "app/MainForm.h"
 #include "app/ProgramDatabase.h"
 #include "app/Sheet.h"
@@ -213,6 +215,12 @@ void TMainForm::wireRecordCommands() {
     remove->setShortcutContext(Qt::WindowShortcut);
     connect(remove, &QAction::triggered, this, [this] { runOnActiveSheet(&Sheet::Delete); });
     addAction(remove);
+    connect(buttons.at(QStringLiteral("btnBackToEntry")), &QToolButton::clicked, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        browse::guarded([&] { backToEntry(*host_, focus); });
+    });
+    connect(buttons.at(QStringLiteral("btnBackTo")), &QToolButton::clicked, this,
+            [this] { browse::guarded([&] { backTo(*host_); }); });
     connect(btnSyncTables, &QAction::toggled, this, [this](bool on) {
         state_.syncOn = on;
         if (on) {

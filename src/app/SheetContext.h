@@ -56,7 +56,12 @@ public:
     // The users and roles behind the security sheet; nullptr without a database.
     virtual security::AccessStore* accessStore() const = 0;
 
+    // The text of the selected section node.
+    virtual QString sectionText() const = 0;
     virtual void showSection(const QString& text) = 0;
+    // Shows or hides the two return buttons of a catalogue jump (btnBackToEntry,
+    // btnBackTo); the button column is laid out again.
+    virtual void setReturnButtons(bool visible) = 0;
     virtual void showSheet(Sheet* sheet) = 0;
     virtual Sheet* activeSheet() const = 0;
     // Reopens the lookup lists after a change of a record that serves as a lookup.

@@ -1,6 +1,8 @@
 #include "app/SheetHost.h"
 
 #include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "app/GridLayouts.h"
 #include "app/MainForm.h"
@@ -55,6 +57,18 @@ void SheetHost::registerGrid(browse::TZarnDBGrid* grid, const QString& path, int
 
 security::AccessStore* SheetHost::accessStore() const {
     return form_.database_.get();
+}
+
+QString SheetHost::sectionText() const {
+    QTreeWidgetItem* node = form_.TreeViewTab->currentItem();
+    return node ? node->text(0) : QString();
+}
+
+void SheetHost::setReturnButtons(bool visible) {
+    form_.buttons.at(QStringLiteral("btnBackToEntry"))->setVisible(visible);
+    form_.buttons.at(QStringLiteral("btnBackTo"))->setVisible(visible);
+    form_.ButtonsLaidOut = false;
+    form_.scheduleIdle();
 }
 
 void SheetHost::showSection(const QString& text) {

@@ -23,7 +23,9 @@ public:
     data::TZarnADODataSet* dsPost() const override;
     void registerGrid(browse::TZarnDBGrid* grid, const QString& path, int parts) override;
     security::AccessStore* accessStore() const override;
+    QString sectionText() const override;
     void showSection(const QString& text) override;
+    void setReturnButtons(bool visible) override;
     void showSheet(Sheet* sheet) override;
     Sheet* activeSheet() const override;
     void RefreshLookups() override;

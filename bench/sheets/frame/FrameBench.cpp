@@ -62,7 +62,9 @@ struct Bench : app::SheetContext {
     data::TZarnADODataSet* dsPost() const override { return post.get(); }
     void registerGrid(browse::TZarnDBGrid*, const QString&, int) override {}
     security::AccessStore* accessStore() const override { return nullptr; }
+    QString sectionText() const override { return {}; }
     void showSection(const QString&) override {}
+    void setReturnButtons(bool) override {}
     void showSheet(app::Sheet*) override {}
     app::Sheet* activeSheet() const override { return nullptr; }
     void RefreshLookups() override {

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/Sheet.h"
 #include "data/Helpers.h"
 #include "db/Rights.h"
 #include "db/Supplied.h"
@@ -14,6 +15,24 @@ void TestContext::guard(data::TZarnADODataSet& dataset) {
     dataset.OnCheckAccess = [this](data::Dataset*, const QString& state, bool& allow) {
         allow = state.isEmpty() || datasetRights.contains(state.at(0));
     };
+}
+
+void TestContext::showSheet(app::Sheet* sheet) {
+    // As the window does: the old sheet is hidden first, a pending jump ends.
+    if (sheet == active)
+        return;
+    if (active)
+        active->deactivate();
+    if (state_.ReturnEntry.pending() && state_.ReturnEntry.CatalogSheet != sheet) {
+        state_.ReturnEntry.clear();
+        returnButtons = false;
+    }
+    active = sheet;
+    shownSheets.push_back(sheet);
+    if (sheet) {
+        state_.CurrentView = sheet->view();
+        sheet->activate();
+    }
 }
 
 void TestContext::RefreshLookups() {

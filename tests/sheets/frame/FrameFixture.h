@@ -36,9 +36,14 @@ public:
         gridPaths.push_back(path);
     }
     security::AccessStore* accessStore() const override { return nullptr; }
-    void showSection(const QString& text) override { shownSections.push_back(text); }
-    void showSheet(app::Sheet*) override {}
-    app::Sheet* activeSheet() const override { return nullptr; }
+    QString sectionText() const override { return section; }
+    void showSection(const QString& text) override {
+        shownSections.push_back(text);
+        section = text;
+    }
+    void setReturnButtons(bool visible) override { returnButtons = visible; }
+    void showSheet(app::Sheet* sheet) override;
+    app::Sheet* activeSheet() const override { return active; }
     void RefreshLookups() override;
     void addLookup(std::function<void()> refresh) override { lookups.push_back(refresh); }
 
@@ -57,6 +62,10 @@ public:
     std::vector<QString> shownSections;
     std::vector<std::function<void()>> lookups;
     int refreshes = 0;
+    QString section;
+    bool returnButtons = false;
+    app::Sheet* active = nullptr;
+    std::vector<app::Sheet*> shownSheets;
 };
 
 // A supplied database with two objects (1 and 2) and the program's Russian texts;
