@@ -52,49 +52,6 @@ bool textBool(const QString& s) {
     return s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
 }
 
-// The grids whose layout the store keeps: sheet, panel whose height is kept (may be
-// empty), grid path below the sheet, and whether only the widths are kept.
-struct GridEntry {
-    const char* sheet;
-    const char* panel;
-    const char* grid;
-    bool widthsOnly;
-};
-
-const std::vector<GridEntry>& gridEntries() {
-    static const std::vector<GridEntry> g = {
-        {"TabSheetWork", "PanelGridWork", "PanelGridWork.gridWork", false},
-        {"TabSheetSupply", "PanelGridSupply", "PanelGridSupply.gridSupply", false},
-        {"TabSheetRasMat", "PanelGridRasMat", "PanelGridRasMat.GridRasMat", false},
-        {"TabSheetPersonWork", "PanelGridPersonWork", "PanelGridPersonWork.GridPersonWork", false},
-        {"TabSheetDefect", "PanelGridDefect", "PanelGridDefect.GridDefect", true},
-        {"TabSheetPay", "PanelGridPay", "PanelGridPay.GridPay", false},
-        {"TabSheetIncoming", "PanelGridIncoming", "PanelGridIncoming.GridIncoming", false},
-        {"TabSheetMaterial", "PanelGridMaterial", "PanelGridMaterial.GridMaterial", false},
-        {"TabSheetDevType", "PanelGridDevType", "PanelGridDevType.GridDevType", false},
-        {"TabSheetPersonObject", "PanelGridPersonObject", "PanelGridPersonObject.GridPersonObject",
-         false},
-        {"TabSheetPersonList", "PanelGridPersonList", "PanelGridPersonList.GridPersonList", false},
-        {"TabSheetPivotMaterial", "", "GridPivotMaterial", false},
-        {"TabSheetPivotWork", "", "GridPivotWork", false},
-        {"TabSheetTabel", "PanelGridTabel", "PanelGridTabel.GridTabel", true},
-        {"TabSheetTabel", "ScrollBoxTabelForm", "ScrollBoxTabelForm.GridTabelPivot", false},
-        {"TabSheetBalance", "", "GridBalance", false},
-        {"TabSheetDevice", "PanelGridDevice", "PanelGridDevice.GridDevice", false},
-        {"TabSheetDeviceObject", "PanelGridDeviceObject", "PanelGridDeviceObject.GridDeviceObject",
-         false},
-        {"TabSheetDebt", "", "GridDebt", false},
-        {"TabSheetExplication", "PanelGridExplic", "ScrollBoxExplicForm.GridExplicParam", false},
-        {"TabSheetExplication", "PanelExplicGraph", "PanelGridExplic.GridExplic", false},
-        {"TabSheetUser", "", "GridUser", false},
-        {"TabSheetGanttWork", "", "PanelGanttWork.PanelGridGanttWorkView.GridChartGanttWork",
-         false},
-        {"TabSheetGanttMaterial", "",
-         "PanelGanttMaterial.PanelGridGanttMaterialView.GridChartGanttMaterial", false},
-    };
-    return g;
-}
-
 // The tree's questions and warnings go through the window's skinned boxes.
 class WindowTreeMessages : public tree::TreeMessages {
 public:
@@ -281,65 +238,25 @@ void TMainForm::buildStoredPaths() {
     s.bind(
         QStringLiteral("PanelRightToolButtons.ButtonBox.Label1.<P>.Caption"),
         [this] { return Label1->text(); }, [this](const QString& v) { Label1->setText(v); });
-    // 6 to 9. the grids of the sheets, with the posting editor's switch after the work
-    // grid, the backup names after the balance grid and the plan and parameter panels
-    // between the explication and user grids. The sheets bind them when they are built.
-    for (const GridEntry& g : gridEntries()) {
-        const QString sheetPath =
-            QStringLiteral("FormPanel.") + QLatin1String(g.sheet) + QLatin1Char('.');
-        const QString grid = sheetPath + QLatin1String(g.grid);
-        if (QLatin1String(g.sheet) == QLatin1String("TabSheetUser")) {
-            s.addPath(
-                QStringLiteral("FormPanel.TabSheetExplication.PanelExplicGraph.PanelImage."
-                               "PanelImageTop.cbShowImage.<P>.Checked"));
-            s.addPath(QStringLiteral(
-                "FormPanel.TabSheetExplication.PanelExplicGraph.PanelImage.<P>.Width"));
-            s.addPath(QStringLiteral("FormPanel.TabSheetParameter.PanelGridParameter.<P>.Height"));
-            s.addPath(QStringLiteral("FormPanel.TabSheetParameter.PanelGridDimention.<P>.Height"));
-            s.addPath(QStringLiteral("FormPanel.TabSheetRoleOper.PanelGridRole.<P>.Height"));
-            s.addPath(QStringLiteral("FormPanel.TabSheetRoleOper.PanelGridOper.<P>.Height"));
-        }
-        if (*g.panel) {
-            s.addPath(sheetPath + QLatin1String(g.panel) + QStringLiteral(".<P>.Height"));
-        }
-        s.addPath(grid + QStringLiteral(".<P>.Columns.<ForAllItems>.Width"));
-        if (!g.widthsOnly) {
-            s.addPath(grid + QStringLiteral(".<P>.Columns.<ForAllItems>.Visible"));
-            s.addPath(grid + QStringLiteral(".<P>.Columns.ColumnsIndex"));
-            if (QLatin1String(g.sheet).startsWith(QLatin1String("TabSheetGantt")) == false) {
-                s.addPath(grid + QStringLiteral(".<P>.FrozenCols"));
-            }
-        }
-        if (QLatin1String(g.sheet) == QLatin1String("TabSheetWork")) {
-            s.addPath(QStringLiteral(
-                "FormPanel.TabSheetWork.PanelPost.ScrollBoxPostForm.cbAutoSumma.<P>.State"));
-        }
-        if (QLatin1String(g.sheet) == QLatin1String("TabSheetBalance")) {
-            s.bind(
-                QStringLiteral("SaveDialogBackup.<P>.FileName"),
-                [this] { return SaveDialogBackupFileName; },
-                [this](const QString& v) { SaveDialogBackupFileName = v; });
-            s.bind(
-                QStringLiteral("OpenDialogBackup.<P>.FileName"),
-                [this] { return OpenDialogBackupFileName; },
-                [this](const QString& v) { OpenDialogBackupFileName = v; });
+    // 6 to 10. what each sheet keeps: its grids, panels and switches, named by its module
+    // (or, for a sheet whose module is not built yet, by the sheet table's list).
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        const QByteArray name = sheets_[i]->objectName().toLatin1();
+        const QStringList paths =
+            sheetObjects_[i] ? sheetObjects_[i]->layoutPaths() : sheetLayoutPaths(name.constData());
+        for (const QString& p : paths) {
+            s.addPath(p);
         }
     }
-    // 10. the common report's choices
-    for (const char* p :
-         {"FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelAdditionalExpenses."
-          "GroupBoxAdditionalExpenses."
-          "rgAdditionalExpenses.<P>.ItemIndex",
-          "FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelEstimatedProfit.GroupBoxEstimatedProfit."
-          "rgEstimatedProfit.<P>.ItemIndex",
-          "FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelIncidentalExpenses."
-          "GroupBoxIncidentalExpenses."
-          "rgIncidentalExpenses.<P>.ItemIndex",
-          "FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelIncidentalExpenses."
-          "GroupBoxIncidentalExpenses."
-          "rgGeneralDiscount.<P>.ItemIndex"}) {
-        s.addPath(QString::fromLatin1(p));
-    }
+    // The names of the last backup and restore.
+    s.bind(
+        QStringLiteral("SaveDialogBackup.<P>.FileName"),
+        [this] { return SaveDialogBackupFileName; },
+        [this](const QString& v) { SaveDialogBackupFileName = v; });
+    s.bind(
+        QStringLiteral("OpenDialogBackup.<P>.FileName"),
+        [this] { return OpenDialogBackupFileName; },
+        [this](const QString& v) { OpenDialogBackupFileName = v; });
     // The name typed last in the login dialog.
     s.bind(
         QStringLiteral("PanelMain.ScrollBox1.editName.<P>.Text"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <vector>
@@ -73,6 +74,9 @@ const std::array<SheetInfo, kSheetCount>& sheetTable();
 int sheetIndex(const char* name);  // -1 when unknown
 // The row of a sheet; nullptr when the name is not one of the thirty.
 const SheetInfo* sheetInfo(const char* name);
+// The paths of the layout file a sheet keeps (its grids, panels and switches). A
+// module names the same paths through Sheet::layoutPaths().
+QStringList sheetLayoutPaths(const char* sheet);
 
 // Sections of the section tree. Node order 0 to 9 and the text key of each node.
 constexpr int kSectionNodeCount = 10;

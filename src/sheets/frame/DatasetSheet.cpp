@@ -206,6 +206,16 @@ void DatasetSheet::deactivate() {
     quietly([&] { edit_->close(); });
 }
 
+QStringList DatasetSheet::layoutPaths() const {
+    // The grid panel's height and the grid's columns.
+    const QString panel =
+        QStringLiteral("FormPanel.") + name() + QLatin1Char('.') + kind_.gridPanelName;
+    QStringList out{panel + QStringLiteral(".<P>.Height")};
+    out << browse::TZarnDBGrid::layoutPaths(panel + QLatin1Char('.') + kind_.gridName,
+                                            browse::LayoutAll);
+    return out;
+}
+
 void DatasetSheet::connectionClosing() {
     quietly([&] { edit_->close(); });
     quietly([&] { view_->close(); });

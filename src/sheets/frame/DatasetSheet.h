@@ -83,6 +83,7 @@ public:
     void Same() override;
     bool canSame() const override;
     void syncNow() override;
+    QStringList layoutPaths() const override;
     void connectionClosing() override;
     void connectionReopened() override;
 

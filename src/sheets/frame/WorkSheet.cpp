@@ -88,6 +88,14 @@ QString WorkSheet::newWorkName() const {
            locale.toString(now.time(), QLocale::LongFormat);
 }
 
+QStringList WorkSheet::layoutPaths() const {
+    // The posting editor's automatic sum switch is kept with the works sheet, where the
+    // editor stands when the layout is written.
+    return DatasetSheet::layoutPaths()
+           << QStringLiteral("FormPanel.") + name() +
+                  QStringLiteral(".PanelPost.ScrollBoxPostForm.cbAutoSumma.<P>.State");
+}
+
 void WorkSheet::addColumns(browse::TZarnDBGrid& grid) {
     for (const Column& c : kColumns)
         grid.addColumn(QString::fromLatin1(c.field));

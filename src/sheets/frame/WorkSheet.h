@@ -34,6 +34,8 @@ public:
     // time now in the user's short date and long time format.
     QString newWorkName() const;
 
+    QStringList layoutPaths() const override;
+
 protected:
     void addColumns(browse::TZarnDBGrid& grid) override;
     void buildForm(QWidget* area) override;

@@ -151,6 +151,30 @@ TEST(WindowSheets, TheTableKeepsTheExceptionsOfTheSheetFramework) {
     EXPECT_EQ(modules, 2);
 }
 
+TEST(WindowSheets, EverySheetsLayoutPathsAreKeptAndTheModulesNameTheirOwn) {
+    Window w;
+    const QStringList& stored = w.form->layoutStore().paths();
+    int modules = 0;
+    for (const app::SheetInfo& info : app::sheetTable()) {
+        SCOPED_TRACE(info.name);
+        const QStringList paths = app::sheetLayoutPaths(info.name);
+        for (const QString& p : paths)
+            EXPECT_TRUE(stored.contains(p)) << p.toStdString();
+        if (app::Sheet* m = w.form->sheetObject(info.name)) {
+            ++modules;
+            EXPECT_EQ(m->layoutPaths(), paths);
+        }
+    }
+    EXPECT_EQ(modules, 2);
+    EXPECT_TRUE(stored.contains("FormPanel.TabSheetWork.PanelGridWork.gridWork.<P>.FrozenCols"));
+    EXPECT_TRUE(stored.contains(
+        "FormPanel.TabSheetWork.PanelPost.ScrollBoxPostForm.cbAutoSumma.<P>.State"));
+    EXPECT_FALSE(stored.contains(
+        "FormPanel.TabSheetGanttWork.PanelGanttWork.PanelGridGanttWorkView.GridChartGanttWork.<P>."
+        "FrozenCols"));
+    EXPECT_TRUE(stored.contains("SaveDialogBackup.<P>.FileName"));
+}
+
 TEST(WindowSheets, TheWorksSheetMakesAWorkFromTheButtonAndKeepsItsRowAcrossSections) {
     Window w;
     w.form->session().DefaultCurrency = 2;
