@@ -49,11 +49,16 @@ class GridLayouts;
 class TAboutForm;
 class NotesPanel;
 class ProgramDatabase;
+class RecordCommands;
 class Sheet;
 class SheetHost;
 
 // The main window: owns the connection, the sheets, the left column, the button
 // column and the dialogs for the whole run.
+class TMainForm;
+// Binds the window's own paths of the layout file, with the sheets' paths in between.
+void bindWindowLayout(LayoutStore& store, TMainForm& window, const QStringList& sheetPaths);
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -210,7 +215,6 @@ private:
     void placeSharedPieces(int page);
     void placeInto(QWidget* piece, QWidget* target);
     void wireRecordCommands();
-    void runOnActiveSheet(void (Sheet::*command)());
     void updateCommandStates();
     bool decideAccess(char letter);
     void showFailure(std::exception_ptr error);
@@ -251,6 +255,7 @@ private:
     Session session_;
     SheetState state_;
     std::unique_ptr<SheetHost> host_;
+    RecordCommands* commands_ = nullptr;
     std::unique_ptr<data::TZarnADODataSet> dsPost_;
     std::vector<std::function<void()>> lookups_;
     QWidget* parked_ = nullptr;

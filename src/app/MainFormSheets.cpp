@@ -12,6 +12,7 @@
 #include "app/CatalogJump.h"
 #include "app/MainForm.h"
 #include "app/ProgramDatabase.h"
+#include "app/RecordCommands.h"
 #include "app/Sheet.h"
 #include "app/SheetHost.h"
 #include "app/Sheets.h"
@@ -164,57 +165,18 @@ void TMainForm::placeSharedPieces(int page) {
 }
 
 void TMainForm::setButtonsFor(int page) {
-    const SheetInfo* info = sheetInfo(FormPanel->widget(page)->objectName().toLatin1().constData());
-    if (!info)
-        return;
-    auto show = [this](const char* n, bool v) {
-        buttons.at(QString::fromLatin1(n))->setVisible(v);
-    };
-    for (const char* n : {"btnFirst", "btnPrior", "btnNext", "btnLast", "btnPrint"})
-        show(n, info->navigation);
-    show("btnInsert", *info->insertDelete);
-    show("btnDelete", *info->insertDelete);
-    show("btnSame", *info->same);
-    show("btnPersonWork", info->extraButtons & kPersonWork);
-    show("btnDebts", info->extraButtons & kDebts);
-    show("btnNewMonth", info->extraButtons & kNewMonth);
-    if (!(info->extraButtons & kLeavesReportButtons)) {
-        show("btnSecurityApply", info->extraButtons & kSecurityApply);
-        show("btnReportPreview", info->extraButtons & kReportPreview);
-        show("btnReportWord", info->extraButtons & kReportWord);
-    }
+    if (const SheetInfo* info =
+            sheetInfo(FormPanel->widget(page)->objectName().toLatin1().constData()))
+        commands_->showButtonsOf(*info);
     // A pending jump to a catalogue ends when another sheet is shown.
     if (state_.ReturnEntry.pending() && state_.ReturnEntry.CatalogSheet != sheetObjects_[page])
         state_.ReturnEntry.clear();
-    show("btnBackToEntry", false);
-    show("btnBackTo", false);
     ButtonsLaidOut = false;
     updateCommandStates();
 }
 
 void TMainForm::wireRecordCommands() {
-    const std::pair<const char*, void (Sheet::*)()> commands[] = {
-        {"btnFirst", &Sheet::First},   {"btnPrior", &Sheet::Prior},   {"btnNext", &Sheet::Next},
-        {"btnLast", &Sheet::Last},     {"btnInsert", &Sheet::Insert}, {"btnSame", &Sheet::Same},
-        {"btnDelete", &Sheet::Delete}, {"btnPrint", &Sheet::Print},
-    };
-    for (const auto& [name, command] : commands) {
-        connect(buttons.at(QString::fromLatin1(name)), &QToolButton::clicked, this,
-                [this, c = command] { runOnActiveSheet(c); });
-    }
-    // The data-set actions with their shortcuts: they act on the shown sheet's source.
-    auto* insert = new QAction(this);
-    insert->setObjectName(QStringLiteral("Insert"));
-    insert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    insert->setShortcutContext(Qt::WindowShortcut);
-    connect(insert, &QAction::triggered, this, [this] { runOnActiveSheet(&Sheet::Insert); });
-    addAction(insert);
-    auto* remove = new QAction(this);
-    remove->setObjectName(QStringLiteral("Delete"));
-    remove->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    remove->setShortcutContext(Qt::WindowShortcut);
-    connect(remove, &QAction::triggered, this, [this] { runOnActiveSheet(&Sheet::Delete); });
-    addAction(remove);
+    commands_ = new RecordCommands(buttons, this, [this] { return activeSheet(); });
     connect(buttons.at(QStringLiteral("btnBackToEntry")), &QToolButton::clicked, this, [this] {
         QWidget* focus = QApplication::focusWidget();
         browse::guarded([&] { backToEntry(*host_, focus); });
@@ -223,35 +185,14 @@ void TMainForm::wireRecordCommands() {
             [this] { browse::guarded([&] { backTo(*host_); }); });
     connect(btnSyncTables, &QAction::toggled, this, [this](bool on) {
         state_.syncOn = on;
-        if (on) {
-            if (Sheet* s = activeSheet())
-                browse::guarded([s] { s->syncNow(); });
-        }
+        if (Sheet* s = activeSheet(); on && s)
+            browse::guarded([s] { s->syncNow(); });
     });
 }
 
-void TMainForm::runOnActiveSheet(void (Sheet::*command)()) {
-    Sheet* s = activeSheet();
-    if (!s)
-        return;
-    browse::WaitCursor wait;
-    browse::guarded([&] { (s->*command)(); });
-    // Whatever happened, the grid shows the dataset's row.
-    if (browse::TZarnDBGrid* g = s->grid(); g && s->view() && s->view()->isActive())
-        g->setCurrentRow(s->view()->currentRow());
-    updateCommandStates();
-}
-
 void TMainForm::updateCommandStates() {
-    Sheet* s = activeSheet();
-    data::Dataset* v = s ? s->view() : nullptr;
-    data::Dataset* e = s ? s->editDataset() : nullptr;
-    const bool browsing = v && v->isActive();
-    for (const char* n : {"btnFirst", "btnPrior", "btnNext", "btnLast"})
-        buttons.at(QString::fromLatin1(n))->setEnabled(browsing);
-    buttons.at(QStringLiteral("btnInsert"))->setEnabled(e && e->isActive());
-    buttons.at(QStringLiteral("btnDelete"))->setEnabled(e && e->isActive() && !e->isEmpty());
-    buttons.at(QStringLiteral("btnSame"))->setEnabled(s && s->canSame());
+    if (commands_)
+        commands_->update();
 }
 
 bool TMainForm::decideAccess(char letter) {

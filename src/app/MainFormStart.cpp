@@ -44,14 +44,6 @@ namespace app {
 
 namespace {
 
-QString boolText(bool b) {
-    return b ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-bool textBool(const QString& s) {
-    return s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
-}
-
 // The tree's questions and warnings go through the window's skinned boxes.
 class WindowTreeMessages : public tree::TreeMessages {
 public:
@@ -116,152 +108,13 @@ void TMainForm::attachRights() {
 }
 
 void TMainForm::buildStoredPaths() {
-    LayoutStore& s = store_;
-    // 1. the window
-    s.bind(
-        QStringLiteral("<P>.Height"), [this] { return QString::number(normalGeometry().height()); },
-        [this](const QString& v) {
-            if (int h = v.toInt(); h > 200)
-                resize(width(), h);
-        });
-    s.bind(
-        QStringLiteral("<P>.Left"), [this] { return QString::number(normalGeometry().x()); },
-        [this](const QString& v) {
-            bool ok = false;
-            const int x = v.toInt(&ok);
-            if (ok)
-                move(x, y());
-        });
-    s.bind(
-        QStringLiteral("<P>.PixelsPerInch"), [this] { return QString::number(logicalDpiY()); },
-        [](const QString&) {});
-    s.bind(
-        QStringLiteral("<P>.Top"), [this] { return QString::number(normalGeometry().y()); },
-        [this](const QString& v) {
-            bool ok = false;
-            const int y = v.toInt(&ok);
-            if (ok)
-                move(x(), y);
-        });
-    s.bind(
-        QStringLiteral("<P>.Width"), [this] { return QString::number(normalGeometry().width()); },
-        [this](const QString& v) {
-            if (int w = v.toInt(); w > 300)
-                resize(w, height());
-        });
-    s.bind(
-        QStringLiteral("<P>.Font"), [this] { return font().toString(); },
-        [this](const QString& v) {
-            QFont f;
-            if (f.fromString(v))
-                setFont(f);
-        });
-    s.bind(
-        QStringLiteral("<P>.WindowState"),
-        [this] {
-            return isMaximized()   ? QStringLiteral("wsMaximized")
-                   : isMinimized() ? QStringLiteral("wsMinimized")
-                                   : QStringLiteral("wsNormal");
-        },
-        [this](const QString& v) {
-            if (v == QLatin1String("wsMaximized")) {
-                setWindowState(windowState() | Qt::WindowMaximized);
-            } else if (v == QLatin1String("wsNormal")) {
-                setWindowState(windowState() & ~Qt::WindowMaximized);
-            }
-        });
-    // 2. rates and default currency
-    auto bindLabel = [&s](const QString& path, QLabel* l) {
-        s.bind(
-            path + QStringLiteral(".<P>.Caption"), [l] { return l->text(); },
-            [l](const QString& v) { l->setText(v); });
-        s.bind(
-            path + QStringLiteral(".<P>.Tag"),
-            [l] { return QString::number(l->property("tag").toInt()); },
-            [l](const QString& v) { l->setProperty("tag", v.toInt()); });
-    };
-    bindLabel(QStringLiteral("labUSD"), labUSD);
-    bindLabel(QStringLiteral("labEUR"), labEUR);
-    // 3. the sync button
-    s.bind(
-        QStringLiteral("ToolBar.btnSyncTables.<P>.Down"),
-        [this] { return boolText(btnSyncTables->isChecked()); },
-        [this](const QString& v) { btnSyncTables->setChecked(textBool(v)); });
-    // 4. the left column
-    s.bind(
-        QStringLiteral("TreePanel.<P>.Width"),
-        [this] { return QString::number(TreePanel->width()); },
-        [this](const QString& v) {
-            const int w = v.toInt();
-            auto* split = qobject_cast<QSplitter*>(TreePanel->parentWidget());
-            if (w > 100 && split) {
-                QList<int> sizes = split->sizes();
-                const int total = sizes.value(0) + sizes.value(1);
-                split->setSizes({w, std::max(total - w, 200)});
-            }
-        });
-    auto bindHeight = [&s, this](const QString& path, QWidget* panel) {
-        s.bind(
-            path, [panel] { return QString::number(panel->height()); },
-            [this, panel](const QString& v) {
-                const int h = v.toInt();
-                const int i = LeftSplitter->indexOf(panel);
-                if (h > 0 && i >= 0) {
-                    QList<int> sizes = LeftSplitter->sizes();
-                    sizes[i] = h;
-                    LeftSplitter->setSizes(sizes);
-                }
-            });
-    };
-    auto bindVisible = [&s](const QString& path, QWidget* panel) {
-        s.bind(
-            path, [panel] { return boolText(!panel->isHidden()); },
-            [panel](const QString& v) { panel->setVisible(textBool(v)); });
-    };
-    auto bindSplitter = [&s](const QString& path, QWidget* panel) {
-        // The handle shows exactly when the panel below it does.
-        s.bind(
-            path, [panel] { return boolText(!panel->isHidden()); }, [](const QString&) {});
-    };
-    bindHeight(QStringLiteral("TreePanel.PanelComplectTree.<P>.Height"), PanelComplectTree);
-    bindHeight(QStringLiteral("TreePanel.PanelTreeViewTab.<P>.Height"), PanelTreeViewTab);
-    bindVisible(QStringLiteral("TreePanel.PanelTreeViewTab.<P>.Visible"), PanelTreeViewTab);
-    bindSplitter(QStringLiteral("TreePanel.Splitter2.<P>.Visible"), PanelTreeViewTab);
-    bindHeight(QStringLiteral("TreePanel.PanelGroupTree.<P>.Height"), PanelGroupTree);
-    bindVisible(QStringLiteral("TreePanel.PanelGroupTree.<P>.Visible"), PanelGroupTree);
-    bindSplitter(QStringLiteral("TreePanel.Splitter3.<P>.Visible"), PanelGroupTree);
-    bindHeight(QStringLiteral("TreePanel.PanelBrowser.<P>.Height"), PanelBrowser);
-    bindVisible(QStringLiteral("TreePanel.PanelBrowser.<P>.Visible"), PanelBrowser);
-    bindSplitter(QStringLiteral("TreePanel.Splitter4.<P>.Visible"), PanelBrowser);
-    // 5. the right column
-    s.addPath(QStringLiteral("PanelRightToolButtons.ButtonBox.OvcCalculator1.<P>.Visible"));
-    s.bind(
-        QStringLiteral("PanelRightToolButtons.ButtonBox.Label1.<P>.Caption"),
-        [this] { return Label1->text(); }, [this](const QString& v) { Label1->setText(v); });
-    // 6 to 10. what each sheet keeps: its grids, panels and switches, named by its module
-    // (or, for a sheet whose module is not built yet, by the sheet table's list).
+    QStringList sheetPaths;
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
         const QByteArray name = sheets_[i]->objectName().toLatin1();
-        const QStringList paths =
-            sheetObjects_[i] ? sheetObjects_[i]->layoutPaths() : sheetLayoutPaths(name.constData());
-        for (const QString& p : paths) {
-            s.addPath(p);
-        }
+        sheetPaths << (sheetObjects_[i] ? sheetObjects_[i]->layoutPaths()
+                                        : sheetLayoutPaths(name.constData()));
     }
-    // The names of the last backup and restore.
-    s.bind(
-        QStringLiteral("SaveDialogBackup.<P>.FileName"),
-        [this] { return SaveDialogBackupFileName; },
-        [this](const QString& v) { SaveDialogBackupFileName = v; });
-    s.bind(
-        QStringLiteral("OpenDialogBackup.<P>.FileName"),
-        [this] { return OpenDialogBackupFileName; },
-        [this](const QString& v) { OpenDialogBackupFileName = v; });
-    // The name typed last in the login dialog.
-    s.bind(
-        QStringLiteral("PanelMain.ScrollBox1.editName.<P>.Text"),
-        [this] { return PasswordDlg->editName()->text(); },
-        [this](const QString& v) { PasswordDlg->editName()->setText(v); });
+    bindWindowLayout(store_, *this, sheetPaths);
 }
 
 void TMainForm::buildSkinsMenu() {
