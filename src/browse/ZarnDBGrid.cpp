@@ -187,7 +187,13 @@ void TZarnDBGrid::setSource(GridSource* source) {
         connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
                 &TZarnDBGrid::onCurrentChanged);
     if (m) {
-        connect(m, &QAbstractItemModel::modelReset, this, &TZarnDBGrid::onModelChanged);
+        connect(m, &QAbstractItemModel::modelReset, this, [this] {
+            // Rows that arrive with their fields (a dataset opened after the grid was
+            // given it) bind the columns now: the header keeps no state for them yet.
+            if (model() && model()->columnCount() != boundColumnCount_)
+                bindColumns();
+            onModelChanged();
+        });
         connect(m, &QAbstractItemModel::rowsInserted, this, &TZarnDBGrid::onModelChanged);
         connect(m, &QAbstractItemModel::rowsRemoved, this, &TZarnDBGrid::onModelChanged);
         connect(m, &QAbstractItemModel::dataChanged, this, &TZarnDBGrid::onModelChanged);
@@ -338,6 +344,7 @@ void TZarnDBGrid::bindColumns() {
     }
     if (!model())
         return;
+    boundColumnCount_ = model()->columnCount();
     pendingOrder_.clear();
     syncing_ = true;
     QHeaderView* h = mainHeader_;

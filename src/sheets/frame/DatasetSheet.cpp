@@ -175,6 +175,8 @@ void DatasetSheet::activate() {
     view_->setConnection(c);
     edit_->setConnection(c);
     view_->setMaster(kind_.objectBound ? context().dsObjectTree() : nullptr);
+    // The window makes its posting dataset anew whenever the database opens.
+    srcPost_->setDataset(context().dsPost());
     if (!c)
         return;
     quietly([&] { view_->open(); });

@@ -9,6 +9,7 @@
 #include "ProgramFolder.h"
 #include "app/Sheet.h"
 #include "app/Sheets.h"
+#include "browse/DBEdit.h"
 #include "data/DataSource.h"
 #include "data/Dataset.h"
 #include "data/ZarnADODataSet.h"
@@ -196,6 +197,11 @@ TEST(WindowSheets, TheWorksSheetMakesAWorkFromTheButtonAndKeepsItsRowAcrossSecti
     ASSERT_NE(w.form->dsPost(), nullptr);
     EXPECT_EQ(w.form->dsPost()->field("ID_Post").asInteger(), view->field("ID_Post").asInteger());
     EXPECT_EQ(w.form->dsPost()->field("ICurrency").asInteger(), 2);
+    // The work's form shows its posting's name.
+    auto* name = works->page()->findChild<browse::DBEdit*>("editWorkName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), view->field("Name_Post").asString());
+    EXPECT_FALSE(name->text().isEmpty());
     view->first();
     const auto kept = view->field("ID_Work").value();
     w.show("TabSheetSupply");

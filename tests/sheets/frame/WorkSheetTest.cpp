@@ -3,6 +3,7 @@
 // row and the synchronisation.
 #include <QApplication>
 #include <QDate>
+#include <QHeaderView>
 #include <QLineEdit>
 
 #include "FrameFixture.h"
@@ -358,6 +359,15 @@ TEST_F(WorkSheetTest, TheGridShowsTheColumnsWithTheirLabelsAndTheSumFooter) {
     for (int i = 0; i < fields.size(); ++i)
         EXPECT_EQ(g->column(i)->fieldName(), fields[i]);
     EXPECT_FALSE(g->columnByField("Title")->isVisible());
+    // The grid shows them so: the view's fields in the columns' order, the path hidden.
+    QHeaderView* header = g->horizontalHeader();
+    EXPECT_TRUE(header->isSectionHidden(view().fieldIndex("Title")));
+    EXPECT_FALSE(header->isSectionHidden(view().fieldIndex("Summa")));
+    EXPECT_LT(header->visualIndex(view().fieldIndex("Name_Post")),
+              header->visualIndex(view().fieldIndex("BeginDate")));
+    EXPECT_LT(header->visualIndex(view().fieldIndex("Summa")),
+              header->visualIndex(view().fieldIndex("BeginDate")));
+    EXPECT_EQ(g->columnByField("Name_Post")->title(), texts->text("TNS_NAME"));
     EXPECT_EQ(view().displayLabel(view().fieldIndex("Name_Post")), texts->text("TNS_NAME"));
     EXPECT_EQ(view().displayLabel(view().fieldIndex("Plan")),
               texts->text("TNS_PLAN_AMOUNT") + " " + texts->text("TNS_AMOUNT"));
