@@ -58,7 +58,7 @@ void TMainForm::activateSheet(int page, bool on) {
     const QByteArray name = s->objectName().toLatin1();
     const SheetInfo* info = sheetInfo(name.constData());
     Sheet* module = sheetObject(name.constData());
-    if (on && info) {
+    if (on && info && !(info->extraButtons & kKeepsAccessCode)) {
         try {
             session_.AccessCode = database_ && database_->isOpen()
                                       ? database_->sheetAccessCode(session_.CurrentRole, info->tag)
@@ -68,6 +68,8 @@ void TMainForm::activateSheet(int page, bool on) {
             session_.AccessCode.clear();  // rights that cannot be read give none
         }
         Shirma->hide();
+    }
+    if (on && info) {
         placeSharedPieces(page);
         setButtonsFor(page);
         ShownPageIndex = page;

@@ -40,6 +40,8 @@ enum ExtraButton : unsigned {
     kReportWord = 1u << 5,
     // Leaves btnSecurityApply, btnReportPreview and btnReportWord as they were.
     kLeavesReportButtons = 1u << 6,
+    // Keeps the rights letters of the sheet shown before and places no curtain.
+    kKeepsAccessCode = 1u << 7,
 };
 
 // The thirty sheets of the page control, in page order: everything the window needs to

@@ -139,6 +139,11 @@ TEST(WindowSheets, TheTableKeepsTheExceptionsOfTheSheetFramework) {
     EXPECT_EQ(app::sheetInfo("TabSheetPersonStatus")->postingEditor, app::Placement::Keep);
     EXPECT_EQ(app::sheetInfo("TabSheetBalance")->postingEditor, app::Placement::Park);
     EXPECT_TRUE(app::sheetInfo("TabSheetTabel")->extraButtons & app::kLeavesReportButtons);
+    for (const app::SheetInfo& i : app::sheetTable()) {
+        EXPECT_EQ((i.extraButtons & app::kKeepsAccessCode) != 0,
+                  QLatin1String(i.name) == QLatin1String("TabSheetPersonStatus"))
+            << i.name;
+    }
     EXPECT_STREQ(app::sheetInfo("TabSheetWork")->same, "WorkDup");
     EXPECT_STREQ(app::sheetInfo("TabSheetPay")->personPostView.name, "PersonPost");
     EXPECT_EQ(app::sheetInfo("TabSheetSupply")->personPostView.placement, app::Placement::Keep);
@@ -150,6 +155,17 @@ TEST(WindowSheets, TheTableKeepsTheExceptionsOfTheSheetFramework) {
     for (const app::SheetInfo& i : app::sheetTable())
         modules += i.factory ? 1 : 0;
     EXPECT_EQ(modules, 2);
+}
+
+TEST(WindowSheets, ThePersonStatusSheetKeepsTheRightsOfTheSheetBefore) {
+    Window w;
+    w.show("TabSheetPersonList");
+    w.form->session().AccessCode = QStringLiteral("RE");  // as the login would leave them
+    w.form->FormPanel->setCurrentIndex(w.form->pageIndexOf("TabSheetPersonStatus"));
+    ASSERT_EQ(w.form->activePage(), w.form->pageIndexOf("TabSheetPersonStatus"));
+    EXPECT_EQ(w.form->session().AccessCode, "RE");
+    w.form->FormPanel->setCurrentIndex(w.form->pageIndexOf("TabSheetPersonList"));
+    EXPECT_NE(w.form->session().AccessCode, "RE");  // recomputed for the role
 }
 
 TEST(WindowSheets, EverySheetsLayoutPathsAreKeptAndTheModulesNameTheirOwn) {
