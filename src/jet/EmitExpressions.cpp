@@ -1,5 +1,6 @@
 // Columns, operators and conditions.
 #include <algorithm>
+#include <optional>
 
 #include "jet/Emitter.h"
 
@@ -16,6 +17,35 @@ void Emitter::param(const Expr& e, std::string& out) {
             out += p;
             return;
         }
+}
+
+namespace {
+
+// Marks a select-list expression as being written out in place of its name, for as long
+// as the scope lives: a name met again inside it does not expand it a second time.
+class Expanding {
+public:
+    Expanding(std::vector<const Expr*>& stack, const Expr* e) : stack_(stack) {
+        stack_.push_back(e);
+    }
+    ~Expanding() { stack_.pop_back(); }
+    Expanding(const Expanding&) = delete;
+    Expanding& operator=(const Expanding&) = delete;
+
+private:
+    std::vector<const Expr*>& stack_;
+};
+
+}  // namespace
+
+std::optional<Column> Emitter::expandAlias(const Expr& target, Scope& sc, std::string& out) {
+    if (std::find(expanding_.begin(), expanding_.end(), &target) != expanding_.end())
+        return std::nullopt;
+    Expanding mark(expanding_, &target);
+    out += "(";
+    Column t = expr(target, sc, false, out);
+    out += ")";
+    return t;
 }
 
 Column Emitter::column(const Expr& e, Scope& sc, std::string& out) {
@@ -65,20 +95,9 @@ Column Emitter::column(const Expr& e, Scope& sc, std::string& out) {
                                        iequals(ie->text, e.text);
                 if (!named || ie == &e)
                     continue;
-                if (std::find(expanding_.begin(), expanding_.end(), ie) != expanding_.end())
-                    break;
-                expanding_.push_back(ie);
-                out += "(";
-                Column t;
-                try {
-                    t = expr(*ie, *s, false, out);
-                } catch (...) {
-                    expanding_.pop_back();
-                    throw;
-                }
-                expanding_.pop_back();
-                out += ")";
-                return t;
+                if (auto t = expandAlias(*ie, *s, out))
+                    return *t;
+                break;
             }
         }
         if (found) {
@@ -94,20 +113,9 @@ Column Emitter::column(const Expr& e, Scope& sc, std::string& out) {
                 if (it.alias.empty() || !iequals(it.alias, e.text))
                     continue;
                 const Expr* target = it.expr.get();
-                if (std::find(expanding_.begin(), expanding_.end(), target) != expanding_.end())
-                    break;
-                expanding_.push_back(target);
-                out += "(";
-                Column t;
-                try {
-                    t = expr(*target, *s, false, out);
-                } catch (...) {
-                    expanding_.pop_back();
-                    throw;
-                }
-                expanding_.pop_back();
-                out += ")";
-                return t;
+                if (auto t = expandAlias(*target, *s, out))
+                    return *t;
+                break;
             }
         }
         bool unknownSource = false;

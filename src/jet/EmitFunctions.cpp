@@ -1,20 +1,27 @@
-// Jet's functions.
+// Jet's functions: a table of names, the number of arguments each takes and how each is
+// written on SQLite.
 #include <algorithm>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
 
 #include "jet/Emitter.h"
 
 namespace jet::emit {
 
-Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
-    const std::string f = lower(e.text);
-    const size_t n = e.args.size();
-    auto need = [&](size_t lo, size_t hi) {
-        if (n < lo || n > hi)
-            fail(Error::Kind::Syntax,
-                 "Wrong number of arguments for " + e.text + " (" + std::to_string(n) + ")", e.pos);
-    };
-    auto a = [&](size_t i, std::string& s) { return arg(*e.args[i], sc, s); };
-    auto call = [&](const char* name, ColumnType t) {
+// One call being written: its arguments and the text it goes to.
+struct FunctionCall {
+    Emitter& em;
+    const Expr& e;
+    Scope& sc;
+    std::string& out;
+    const std::string& f;  // the name in lower case
+    size_t n;              // the number of arguments
+
+    Column a(size_t i, std::string& s) { return em.arg(*e.args[i], sc, s); }
+    Column predicate(size_t i, std::string& s) { return em.expr(*e.args[i], sc, true, s); }
+    // name(arg, arg, ...) of the given type.
+    Column call(const char* name, ColumnType t) {
         out += name;
         out += "(";
         for (size_t i = 0; i < n; ++i) {
@@ -24,399 +31,486 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
         }
         out += ")";
         return typed(t);
-    };
+    }
+};
+
+namespace {
+
+using Emit = Column (*)(FunctionCall&);
+
+constexpr size_t kAny = std::numeric_limits<size_t>::max();
+
+struct FunctionRule {
+    std::string_view name;
+    size_t minArgs;
+    size_t maxArgs;
+    Emit emit;
+};
+
+// The type of a value computed from a column: no longer that column.
+Column bare(Column t) {
+    t.name.clear();
+    t.table.clear();
+    t.autoIncrement = t.primaryKey = false;
+    return t;
+}
+
+// ---- aggregates
+
+Column emitCount(FunctionCall& c) {
+    if (c.e.args[0]->kind == ExprKind::Star) {
+        c.out += "count(*)";
+    } else {
+        c.out += c.e.distinct ? "count(DISTINCT " : "count(";
+        c.a(0, c.out);
+        c.out += ")";
+    }
+    return typed(ColumnType::Integer);
+}
+
+Column emitSum(FunctionCall& c) {
+    std::string s;
+    Column t = bare(c.a(0, s));
+    if (t.type == ColumnType::Decimal) {
+        c.out += "round(sum(" + s + "), " + std::to_string(t.scale) + ")";
+        return t;
+    }
+    c.out += "sum(" + s + ")";
+    if (isIntegral(t.type))
+        return typed(ColumnType::Integer);
+    return t.type == ColumnType::Double ? t : Column{};
+}
+
+Column emitAvg(FunctionCall& c) {
+    std::string s;
+    Column t = c.a(0, s);
+    // the exact sum of a decimal column over the count: no drift of added doubles
+    if (t.type == ColumnType::Decimal)
+        c.out += "(round(sum(" + s + "), " + std::to_string(t.scale) + ") / count(" + s + "))";
+    else
+        c.out += "avg(" + s + ")";
+    return typed(ColumnType::Double);
+}
+
+Column emitMinMax(FunctionCall& c) {
+    std::string s;
+    Column t = bare(c.a(0, s));
+    c.out += c.f + "(" + s + (isText(t.type) ? std::string(kCollate) : std::string()) + ")";
+    return t;
+}
+
+Column emitFirstLast(FunctionCall& c) {
+    std::string s;
+    Column t = bare(c.a(0, s));
+    c.out += (c.f == "first" ? "jet_first(" : "jet_last(") + s + ")";
+    return t;
+}
+
+Column emitUnsupportedAggregate(FunctionCall& c) {
+    std::string s;
+    c.a(0, s);
+    fail(Error::Kind::Unsupported, "The aggregate " + c.e.text + " is not supported", c.e.pos);
+}
+
+// ---- choices
+
+Column emitIif(FunctionCall& c) {
+    const auto& args = c.e.args;
+    std::string p, x, y;
+    c.predicate(0, p);
+    Column tx = c.a(1, x);
+    Column ty;
+    if (c.n == 3)
+        ty = c.a(2, y);
+    c.out += "(CASE WHEN " + p + " THEN " + x + " ELSE " + (c.n == 3 ? y : std::string("NULL")) +
+             " END)";
+    Column t = (args[1]->kind == ExprKind::Null || tx.type == ColumnType::Unknown) ? ty : tx;
+    if (c.n == 3 && tx.type != ColumnType::Unknown && ty.type != ColumnType::Unknown &&
+        tx.type != ty.type && args[1]->kind != ExprKind::Null && args[2]->kind != ExprKind::Null) {
+        if (isNumeric(tx.type) && isNumeric(ty.type))
+            t = typed(ColumnType::Double);
+        else if (isText(tx.type) && isText(ty.type))
+            t = typed(ColumnType::Text);
+        else
+            t = Column{};
+    }
+    return bare(t);
+}
+
+Column emitSwitch(FunctionCall& c) {
+    if (c.n < 2 || c.n % 2)
+        fail(Error::Kind::Syntax, "Switch takes pairs of arguments", c.e.pos);
+    c.out += "(CASE";
+    Column t;
+    for (size_t i = 0; i < c.n; i += 2) {
+        c.out += " WHEN ";
+        c.predicate(i, c.out);
+        c.out += " THEN ";
+        Column ti = c.a(i + 1, c.out);
+        if (t.type == ColumnType::Unknown)
+            t = ti;
+    }
+    c.out += " END)";
+    t.name.clear();
+    t.table.clear();
+    return t;
+}
+
+Column emitChoose(FunctionCall& c) {
+    if (c.n < 2)
+        fail(Error::Kind::Syntax, "Choose takes an index and choices", c.e.pos);
+    c.out += "(CASE CAST(jet_round(";
+    c.a(0, c.out);
+    c.out += ") AS INTEGER)";
+    Column t;
+    for (size_t i = 1; i < c.n; ++i) {
+        c.out += " WHEN " + std::to_string(i) + " THEN ";
+        Column ti = c.a(i, c.out);
+        if (t.type == ColumnType::Unknown)
+            t = ti;
+    }
+    c.out += " END)";
+    t.name.clear();
+    t.table.clear();
+    return t;
+}
+
+Column emitNz(FunctionCall& c) {
+    std::string x;
+    Column t = c.a(0, x);
+    c.out += "coalesce(" + x + ", ";
+    if (c.n == 2)
+        c.a(1, c.out);
+    else
+        c.out += isNumeric(t.type) ? "0" : "''";
+    c.out += ")";
+    return bare(t);
+}
+
+// ---- conversions
+
+Column emitToDouble(FunctionCall& c) {
+    std::string x;
+    Column t = c.a(0, x);
+    if (c.f == "val") {
+        c.out += "jet_val(" + x + ")";
+        return typed(ColumnType::Double);
+    }
+    if (c.f == "ccur") {
+        c.out += "round(jet_cdbl(" + x + "), 4)";
+        return typed(ColumnType::Decimal, 4);
+    }
+    if (isNumeric(t.type))
+        c.out += "CAST(" + x + " AS REAL)";
+    else
+        c.out += "jet_cdbl(" + x + ")";
+    return typed(ColumnType::Double);
+}
+
+Column emitToInteger(FunctionCall& c) {
+    std::string x;
+    Column t = c.a(0, x);
+    if (isIntegral(t.type) && t.type != ColumnType::Bool)
+        c.out += x;
+    else
+        c.out += "jet_cint(" + x + ")";
+    return typed(ColumnType::Integer);
+}
+
+Column emitToText(FunctionCall& c) {
+    std::string x;
+    Column t = c.a(0, x);
+    if (isText(t.type))
+        c.out += x;
+    else
+        c.out += "jet_str(" + x + ")";
+    return typed(ColumnType::Text);
+}
+
+// ---- numbers
+
+Column emitIntFix(FunctionCall& c) {
+    std::string x;
+    Column t = c.a(0, x);
+    if (isIntegral(t.type)) {
+        c.out += x;
+        return typed(ColumnType::Integer);
+    }
+    c.out += (c.f == "int" ? "jet_int(" : "jet_fix(") + x + ")";
+    return t.type == ColumnType::Decimal ? t : typed(ColumnType::Double);
+}
+
+Column emitAbs(FunctionCall& c) {
+    std::string x;
+    Column t = bare(c.a(0, x));
+    c.out += "abs(" + x + ")";
+    return isNumeric(t.type) ? t : Column{};
+}
+
+Column emitRound(FunctionCall& c) {
+    std::string x;
+    Column t = c.a(0, x);
+    c.out += "jet_round(" + x;
+    int scale = 0;
+    if (c.n == 2) {
+        c.out += ", ";
+        c.a(1, c.out);
+        if (c.e.args[1]->kind == ExprKind::Integer)
+            scale = int(c.e.args[1]->ival);
+    }
+    c.out += ")";
+    if (c.n == 1 || scale == 0)
+        return isIntegral(t.type) ? typed(ColumnType::Integer) : typed(ColumnType::Double);
+    return t.type == ColumnType::Decimal ? typed(ColumnType::Decimal, std::min(scale, t.scale))
+                                         : typed(ColumnType::Double);
+}
+
+// ---- dates
+
+Column emitToday(FunctionCall& c) {
+    if (c.f == "date")
+        c.out += "date('now', 'localtime')";
+    else if (c.f == "now")
+        c.out += "datetime('now', 'localtime')";
+    else
+        c.out += "('1899-12-30 ' || time('now', 'localtime'))";
+    return typed(ColumnType::DateTime);
+}
+
+Column emitDateAdd(FunctionCall& c) {
+    const Expr& iv = *c.e.args[0];
+    std::string nn, d;
+    c.a(1, nn);
+    Column td = c.a(2, d);
+    if (iv.kind == ExprKind::String &&
+        (iequals(iv.text, "d") || iequals(iv.text, "y") || iequals(iv.text, "w")) &&
+        td.type == ColumnType::DateTime) {
+        c.out += "jet_dateadd_days(" + d + ", " + nn + ")";
+    } else {
+        c.out += "jet_dateadd(";
+        c.a(0, c.out);
+        c.out += ", " + nn + ", " + d + ")";
+    }
+    return typed(ColumnType::DateTime);
+}
+
+Column emitDateDiff(FunctionCall& c) {
+    c.out += "jet_datediff(";
+    for (size_t i = 0; i < 3; ++i) {
+        if (i)
+            c.out += ", ";
+        c.a(i, c.out);
+    }
+    c.out += ")";
+    return typed(ColumnType::Integer);
+}
+
+Column emitDatePart(FunctionCall& c) {
+    c.out += "jet_datepart(";
+    c.a(0, c.out);
+    c.out += ", ";
+    c.a(1, c.out);
+    c.out += ")";
+    return typed(ColumnType::Integer);
+}
+
+// year(), month(), ... weekday(): a part of a date.
+Column emitPartOfDate(FunctionCall& c) {
+    std::string x;
+    Column t = c.a(0, x);
+    if (t.type == ColumnType::DateTime && c.f != "weekday") {
+        // a date column is stored as ISO text: the part is read from its place
+        static const struct {
+            const char* f;
+            int from, len;
+        } kParts[] = {{"year", 1, 4},  {"month", 6, 2},   {"day", 9, 2},
+                      {"hour", 12, 2}, {"minute", 15, 2}, {"second", 18, 2}};
+        for (const auto& p : kParts) {
+            if (c.f != p.f)
+                continue;
+            c.out += "CAST(substr(" + x + ", " + std::to_string(p.from) + ", " +
+                     std::to_string(p.len) + ") AS INTEGER)";
+        }
+    } else {
+        static const char* kInterval[][2] = {{"year", "yyyy"}, {"month", "m"},  {"day", "d"},
+                                             {"hour", "h"},    {"minute", "n"}, {"second", "s"},
+                                             {"weekday", "w"}};
+        for (auto& p : kInterval)
+            if (c.f == p[0])
+                c.out += std::string("jet_datepart('") + p[1] + "', " + x + ")";
+    }
+    return typed(ColumnType::Integer);
+}
+
+// ---- text
+
+Column emitLeft(FunctionCall& c) {
+    std::string s, k;
+    c.a(0, s);
+    c.a(1, k);
+    c.out += "substr(" + s + ", 1, " + k + ")";
+    return typed(ColumnType::Text);
+}
+
+Column emitLen(FunctionCall& c) {
+    std::string x;
+    Column t = c.a(0, x);
+    if (isText(t.type))
+        c.out += "length(" + x + ")";
+    else
+        c.out += "length(jet_str(" + x + "))";
+    return typed(ColumnType::Integer);
+}
+
+Column emitTrim(FunctionCall& c) {
+    c.out += c.f + "(";
+    std::string x;
+    Column t = c.a(0, x);
+    c.out += (isText(t.type) ? x : "jet_str(" + x + ")") + ", ' ')";
+    return typed(ColumnType::Text);
+}
+
+Column emitInStr(FunctionCall& c) {
+    c.out += "jet_instr(";
+    if (c.n == 2) {
+        c.out += "1, ";
+        c.a(0, c.out);
+        c.out += ", ";
+        c.a(1, c.out);
+    } else {
+        for (size_t i = 0; i < std::min<size_t>(c.n, 3); ++i) {
+            if (i)
+                c.out += ", ";
+            c.a(i, c.out);
+        }
+    }
+    c.out += ")";
+    return typed(ColumnType::Integer);
+}
+
+Column emitFormat(FunctionCall& c) {
+    return c.call(c.n == 1 ? "jet_str" : "jet_format", ColumnType::Text);
+}
+
+// A function written as one SQLite function of the same arguments.
+template <const char* Name, ColumnType Type>
+Column plain(FunctionCall& c) {
+    return c.call(Name, Type);
+}
+
+constexpr char kCbool[] = "jet_cbool";
+constexpr char kCdate[] = "jet_cdate";
+constexpr char kDateValue[] = "jet_datevalue";
+constexpr char kSgn[] = "jet_sgn";
+constexpr char kSqr[] = "jet_sqr";
+constexpr char kDateSerial[] = "jet_dateserial";
+constexpr char kTimeSerial[] = "jet_timeserial";
+constexpr char kRight[] = "jet_right";
+constexpr char kSubstr[] = "substr";
+constexpr char kUpper[] = "jet_upper";
+constexpr char kLower[] = "jet_lower";
+constexpr char kReplace[] = "replace";
+constexpr char kSpace[] = "jet_space";
+constexpr char kStrNum[] = "jet_strnum";
+constexpr char kChar[] = "char";
+constexpr char kUnicode[] = "unicode";
+
+constexpr FunctionRule kFunctions[] = {
+    {"count", 1, 1, emitCount},
+    {"sum", 1, 1, emitSum},
+    {"avg", 1, 1, emitAvg},
+    {"min", 1, 1, emitMinMax},
+    {"max", 1, 1, emitMinMax},
+    {"first", 1, 1, emitFirstLast},
+    {"last", 1, 1, emitFirstLast},
+    {"stdev", 1, 1, emitUnsupportedAggregate},
+    {"stdevp", 1, 1, emitUnsupportedAggregate},
+    {"var", 1, 1, emitUnsupportedAggregate},
+    {"varp", 1, 1, emitUnsupportedAggregate},
+    {"iif", 2, 3, emitIif},
+    {"switch", 0, kAny, emitSwitch},
+    {"choose", 0, kAny, emitChoose},
+    {"nz", 1, 2, emitNz},
+    {"cdbl", 1, 1, emitToDouble},
+    {"csng", 1, 1, emitToDouble},
+    {"val", 1, 1, emitToDouble},
+    {"cdec", 1, 1, emitToDouble},
+    {"ccur", 1, 1, emitToDouble},
+    {"cint", 1, 1, emitToInteger},
+    {"clng", 1, 1, emitToInteger},
+    {"cbyte", 1, 1, emitToInteger},
+    {"cstr", 1, 1, emitToText},
+    {"cbool", 1, 1, plain<kCbool, ColumnType::Bool>},
+    {"cdate", 1, 1, plain<kCdate, ColumnType::DateTime>},
+    {"cvdate", 1, 1, plain<kCdate, ColumnType::DateTime>},
+    {"datevalue", 1, 1, plain<kDateValue, ColumnType::DateTime>},
+    {"int", 1, 1, emitIntFix},
+    {"fix", 1, 1, emitIntFix},
+    {"abs", 1, 1, emitAbs},
+    {"sgn", 1, 1, plain<kSgn, ColumnType::Integer>},
+    {"round", 1, 2, emitRound},
+    {"sqr", 1, 1, plain<kSqr, ColumnType::Double>},
+    {"date", 0, 0, emitToday},
+    {"now", 0, 0, emitToday},
+    {"time", 0, 0, emitToday},
+    {"dateserial", 3, 3, plain<kDateSerial, ColumnType::DateTime>},
+    {"timeserial", 3, 3, plain<kTimeSerial, ColumnType::DateTime>},
+    {"dateadd", 3, 3, emitDateAdd},
+    {"datediff", 3, 5, emitDateDiff},
+    {"datepart", 2, 4, emitDatePart},
+    {"year", 1, 1, emitPartOfDate},
+    {"month", 1, 1, emitPartOfDate},
+    {"day", 1, 1, emitPartOfDate},
+    {"hour", 1, 1, emitPartOfDate},
+    {"minute", 1, 1, emitPartOfDate},
+    {"second", 1, 1, emitPartOfDate},
+    {"weekday", 1, 2, emitPartOfDate},
+    {"left", 2, 2, emitLeft},
+    {"right", 2, 2, plain<kRight, ColumnType::Text>},
+    {"mid", 2, 3, plain<kSubstr, ColumnType::Text>},
+    {"len", 1, 1, emitLen},
+    {"trim", 1, 1, emitTrim},
+    {"ltrim", 1, 1, emitTrim},
+    {"rtrim", 1, 1, emitTrim},
+    {"ucase", 1, 1, plain<kUpper, ColumnType::Text>},
+    {"lcase", 1, 1, plain<kLower, ColumnType::Text>},
+    {"instr", 2, 4, emitInStr},
+    {"replace", 3, 3, plain<kReplace, ColumnType::Text>},
+    {"space", 1, 1, plain<kSpace, ColumnType::Text>},
+    {"format", 1, 2, emitFormat},
+    {"str", 1, 1, plain<kStrNum, ColumnType::Text>},
+    {"chr", 1, 1, plain<kChar, ColumnType::Text>},
+    {"asc", 1, 1, plain<kUnicode, ColumnType::Integer>},
+};
+
+const FunctionRule* findFunction(std::string_view lowerName) {
+    static const auto byName = [] {
+        std::unordered_map<std::string_view, const FunctionRule*> m;
+        for (const auto& r : kFunctions)
+            m.emplace(r.name, &r);
+        return m;
+    }();
+    auto it = byName.find(lowerName);
+    return it == byName.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
+    const std::string f = lower(e.text);
+    const size_t n = e.args.size();
     if (e.distinct && f != "count")
         fail(Error::Kind::Syntax, "distinct is only allowed in count", e.pos);
     if (n == 1 && e.args[0]->kind == ExprKind::Star && f != "count")
         fail(Error::Kind::Syntax, "'*' is only allowed in count", e.pos);
-
-    // ---- aggregates
-    if (isAggregateName(f)) {
-        need(1, 1);
-        if (f == "count") {
-            if (e.args[0]->kind == ExprKind::Star) {
-                out += "count(*)";
-            } else {
-                out += e.distinct ? "count(DISTINCT " : "count(";
-                a(0, out);
-                out += ")";
-            }
-            return typed(ColumnType::Integer);
-        }
-        std::string s;
-        Column t = a(0, s);
-        t.name.clear();
-        t.table.clear();
-        t.autoIncrement = t.primaryKey = false;
-        if (f == "sum") {
-            if (t.type == ColumnType::Decimal) {
-                out += "round(sum(" + s + "), " + std::to_string(t.scale) + ")";
-                return t;
-            }
-            out += "sum(" + s + ")";
-            if (isIntegral(t.type))
-                return typed(ColumnType::Integer);
-            return t.type == ColumnType::Double ? t : Column{};
-        }
-        if (f == "avg") {
-            // the exact sum of a decimal column over the count: no drift of added doubles
-            if (t.type == ColumnType::Decimal)
-                out +=
-                    "(round(sum(" + s + "), " + std::to_string(t.scale) + ") / count(" + s + "))";
-            else
-                out += "avg(" + s + ")";
-            return typed(ColumnType::Double);
-        }
-        if (f == "min" || f == "max") {
-            out += f + "(" + s + (isText(t.type) ? std::string(kCollate) : std::string()) + ")";
-            return t;
-        }
-        if (f == "first" || f == "last") {
-            out += (f == "first" ? "jet_first(" : "jet_last(") + s + ")";
-            return t;
-        }
-        fail(Error::Kind::Unsupported, "The aggregate " + e.text + " is not supported", e.pos);
-    }
-
-    if (f == "iif") {
-        need(2, 3);
-        std::string c, x, y;
-        expr(*e.args[0], sc, true, c);
-        Column tx = a(1, x);
-        Column ty;
-        if (n == 3)
-            ty = a(2, y);
-        out += "(CASE WHEN " + c + " THEN " + x + " ELSE " + (n == 3 ? y : std::string("NULL")) +
-               " END)";
-        Column t = (e.args[1]->kind == ExprKind::Null || tx.type == ColumnType::Unknown) ? ty : tx;
-        if (n == 3 && tx.type != ColumnType::Unknown && ty.type != ColumnType::Unknown &&
-            tx.type != ty.type && e.args[1]->kind != ExprKind::Null &&
-            e.args[2]->kind != ExprKind::Null) {
-            if (isNumeric(tx.type) && isNumeric(ty.type))
-                t = typed(ColumnType::Double);
-            else if (isText(tx.type) && isText(ty.type))
-                t = typed(ColumnType::Text);
-            else
-                t = Column{};
-        }
-        t.name.clear();
-        t.table.clear();
-        t.autoIncrement = t.primaryKey = false;
-        return t;
-    }
-    if (f == "switch") {
-        if (n < 2 || n % 2)
-            fail(Error::Kind::Syntax, "Switch takes pairs of arguments", e.pos);
-        out += "(CASE";
-        Column t;
-        for (size_t i = 0; i < n; i += 2) {
-            out += " WHEN ";
-            expr(*e.args[i], sc, true, out);
-            out += " THEN ";
-            Column ti = a(i + 1, out);
-            if (t.type == ColumnType::Unknown)
-                t = ti;
-        }
-        out += " END)";
-        t.name.clear();
-        t.table.clear();
-        return t;
-    }
-    if (f == "choose") {
-        if (n < 2)
-            fail(Error::Kind::Syntax, "Choose takes an index and choices", e.pos);
-        out += "(CASE CAST(jet_round(";
-        a(0, out);
-        out += ") AS INTEGER)";
-        Column t;
-        for (size_t i = 1; i < n; ++i) {
-            out += " WHEN " + std::to_string(i) + " THEN ";
-            Column ti = a(i, out);
-            if (t.type == ColumnType::Unknown)
-                t = ti;
-        }
-        out += " END)";
-        t.name.clear();
-        t.table.clear();
-        return t;
-    }
-    if (f == "nz") {
-        need(1, 2);
-        std::string x;
-        Column t = a(0, x);
-        out += "coalesce(" + x + ", ";
-        if (n == 2)
-            a(1, out);
-        else
-            out += isNumeric(t.type) ? "0" : "''";
-        out += ")";
-        t.name.clear();
-        t.table.clear();
-        t.autoIncrement = t.primaryKey = false;
-        return t;
-    }
-    if (f == "cdbl" || f == "csng" || f == "val" || f == "cdec" || f == "ccur") {
-        need(1, 1);
-        std::string x;
-        Column t = a(0, x);
-        if (f == "val") {
-            out += "jet_val(" + x + ")";
-            return typed(ColumnType::Double);
-        }
-        if (f == "ccur") {
-            out += "round(jet_cdbl(" + x + "), 4)";
-            return typed(ColumnType::Decimal, 4);
-        }
-        if (isNumeric(t.type))
-            out += "CAST(" + x + " AS REAL)";
-        else
-            out += "jet_cdbl(" + x + ")";
-        return typed(ColumnType::Double);
-    }
-    if (f == "cint" || f == "clng" || f == "cbyte") {
-        need(1, 1);
-        std::string x;
-        Column t = a(0, x);
-        if (isIntegral(t.type) && t.type != ColumnType::Bool)
-            out += x;
-        else
-            out += "jet_cint(" + x + ")";
-        return typed(ColumnType::Integer);
-    }
-    if (f == "cstr") {
-        need(1, 1);
-        std::string x;
-        Column t = a(0, x);
-        if (isText(t.type))
-            out += x;
-        else
-            out += "jet_str(" + x + ")";
-        return typed(ColumnType::Text);
-    }
-    if (f == "cbool") {
-        need(1, 1);
-        return call("jet_cbool", ColumnType::Bool);
-    }
-    if (f == "cdate" || f == "cvdate") {
-        need(1, 1);
-        return call("jet_cdate", ColumnType::DateTime);
-    }
-    if (f == "datevalue") {
-        need(1, 1);
-        return call("jet_datevalue", ColumnType::DateTime);
-    }
-    if (f == "int" || f == "fix") {
-        need(1, 1);
-        std::string x;
-        Column t = a(0, x);
-        if (isIntegral(t.type)) {
-            out += x;
-            return typed(ColumnType::Integer);
-        }
-        out += (f == "int" ? "jet_int(" : "jet_fix(") + x + ")";
-        return t.type == ColumnType::Decimal ? t : typed(ColumnType::Double);
-    }
-    if (f == "abs") {
-        need(1, 1);
-        std::string x;
-        Column t = a(0, x);
-        out += "abs(" + x + ")";
-        t.name.clear();
-        t.table.clear();
-        t.autoIncrement = t.primaryKey = false;
-        return isNumeric(t.type) ? t : Column{};
-    }
-    if (f == "sgn") {
-        need(1, 1);
-        return call("jet_sgn", ColumnType::Integer);
-    }
-    if (f == "round") {
-        need(1, 2);
-        std::string x;
-        Column t = a(0, x);
-        out += "jet_round(" + x;
-        int scale = 0;
-        if (n == 2) {
-            out += ", ";
-            a(1, out);
-            if (e.args[1]->kind == ExprKind::Integer)
-                scale = int(e.args[1]->ival);
-        }
-        out += ")";
-        if (n == 1 || scale == 0)
-            return isIntegral(t.type) ? typed(ColumnType::Integer) : typed(ColumnType::Double);
-        return t.type == ColumnType::Decimal ? typed(ColumnType::Decimal, std::min(scale, t.scale))
-                                             : typed(ColumnType::Double);
-    }
-    if (f == "sqr") {
-        need(1, 1);
-        return call("jet_sqr", ColumnType::Double);
-    }
-    if (f == "date" || f == "now" || f == "time") {
-        need(0, 0);
-        if (f == "date")
-            out += "date('now', 'localtime')";
-        else if (f == "now")
-            out += "datetime('now', 'localtime')";
-        else
-            out += "('1899-12-30 ' || time('now', 'localtime'))";
-        return typed(ColumnType::DateTime);
-    }
-    if (f == "dateserial") {
-        need(3, 3);
-        return call("jet_dateserial", ColumnType::DateTime);
-    }
-    if (f == "timeserial") {
-        need(3, 3);
-        return call("jet_timeserial", ColumnType::DateTime);
-    }
-    if (f == "dateadd") {
-        need(3, 3);
-        const Expr& iv = *e.args[0];
-        std::string nn, d;
-        a(1, nn);
-        Column td = a(2, d);
-        if (iv.kind == ExprKind::String &&
-            (iequals(iv.text, "d") || iequals(iv.text, "y") || iequals(iv.text, "w")) &&
-            td.type == ColumnType::DateTime) {
-            out += "jet_dateadd_days(" + d + ", " + nn + ")";
-        } else {
-            out += "jet_dateadd(";
-            a(0, out);
-            out += ", " + nn + ", " + d + ")";
-        }
-        return typed(ColumnType::DateTime);
-    }
-    if (f == "datediff") {
-        need(3, 5);
-        out += "jet_datediff(";
-        for (size_t i = 0; i < 3; ++i) {
-            if (i)
-                out += ", ";
-            a(i, out);
-        }
-        out += ")";
-        return typed(ColumnType::Integer);
-    }
-    if (f == "datepart") {
-        need(2, 4);
-        out += "jet_datepart(";
-        a(0, out);
-        out += ", ";
-        a(1, out);
-        out += ")";
-        return typed(ColumnType::Integer);
-    }
-    if (f == "year" || f == "month" || f == "day" || f == "hour" || f == "minute" ||
-        f == "second" || f == "weekday") {
-        need(1, f == "weekday" ? 2 : 1);
-        std::string x;
-        Column t = a(0, x);
-        if (t.type == ColumnType::DateTime && f != "weekday") {
-            static const struct {
-                const char* f;
-                int from, len;
-            } kParts[] = {{"year", 1, 4},  {"month", 6, 2},   {"day", 9, 2},
-                          {"hour", 12, 2}, {"minute", 15, 2}, {"second", 18, 2}};
-            for (const auto& p : kParts) {
-                if (f != p.f)
-                    continue;
-                out += "CAST(substr(" + x + ", " + std::to_string(p.from) + ", " +
-                       std::to_string(p.len) + ") AS INTEGER)";
-            }
-        } else {
-            static const char* kInterval[][2] = {{"year", "yyyy"}, {"month", "m"},  {"day", "d"},
-                                                 {"hour", "h"},    {"minute", "n"}, {"second", "s"},
-                                                 {"weekday", "w"}};
-            for (auto& p : kInterval)
-                if (f == p[0])
-                    out += std::string("jet_datepart('") + p[1] + "', " + x + ")";
-        }
-        return typed(ColumnType::Integer);
-    }
-    if (f == "left") {
-        need(2, 2);
-        std::string s, k;
-        a(0, s);
-        a(1, k);
-        out += "substr(" + s + ", 1, " + k + ")";
-        return typed(ColumnType::Text);
-    }
-    if (f == "right") {
-        need(2, 2);
-        return call("jet_right", ColumnType::Text);
-    }
-    if (f == "mid") {
-        need(2, 3);
-        return call("substr", ColumnType::Text);
-    }
-    if (f == "len") {
-        need(1, 1);
-        std::string x;
-        Column t = a(0, x);
-        if (isText(t.type))
-            out += "length(" + x + ")";
-        else
-            out += "length(jet_str(" + x + "))";
-        return typed(ColumnType::Integer);
-    }
-    if (f == "trim" || f == "ltrim" || f == "rtrim") {
-        need(1, 1);
-        out += f + "(";
-        std::string x;
-        Column t = a(0, x);
-        out += (isText(t.type) ? x : "jet_str(" + x + ")") + ", ' ')";
-        return typed(ColumnType::Text);
-    }
-    if (f == "ucase" || f == "lcase") {
-        need(1, 1);
-        return call(f == "ucase" ? "jet_upper" : "jet_lower", ColumnType::Text);
-    }
-    if (f == "instr") {
-        need(2, 4);
-        out += "jet_instr(";
-        if (n == 2) {
-            out += "1, ";
-            a(0, out);
-            out += ", ";
-            a(1, out);
-        } else {
-            for (size_t i = 0; i < std::min<size_t>(n, 3); ++i) {
-                if (i)
-                    out += ", ";
-                a(i, out);
-            }
-        }
-        out += ")";
-        return typed(ColumnType::Integer);
-    }
-    if (f == "replace") {
-        need(3, 3);
-        return call("replace", ColumnType::Text);
-    }
-    if (f == "space") {
-        need(1, 1);
-        return call("jet_space", ColumnType::Text);
-    }
-    if (f == "format") {
-        need(1, 2);
-        if (n == 1)
-            return call("jet_str", ColumnType::Text);
-        return call("jet_format", ColumnType::Text);
-    }
-    if (f == "str") {
-        need(1, 1);
-        return call("jet_strnum", ColumnType::Text);
-    }
-    if (f == "chr") {
-        need(1, 1);
-        return call("char", ColumnType::Text);
-    }
-    if (f == "asc") {
-        need(1, 1);
-        return call("unicode", ColumnType::Integer);
-    }
-    fail(Error::Kind::Unsupported, "Unknown function '" + e.text + "'", e.pos);
+    const FunctionRule* rule = findFunction(f);
+    if (!rule)
+        fail(Error::Kind::Unsupported, "Unknown function '" + e.text + "'", e.pos);
+    if (n < rule->minArgs || n > rule->maxArgs)
+        fail(Error::Kind::Syntax,
+             "Wrong number of arguments for " + e.text + " (" + std::to_string(n) + ")", e.pos);
+    FunctionCall call{*this, e, sc, out, f, n};
+    return rule->emit(call);
 }
 
 }  // namespace jet::emit

@@ -3,6 +3,7 @@
 // shared by the translator's files only.
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -103,6 +104,8 @@ struct OutCols {
     bool known = true;
 };
 
+struct FunctionCall;
+
 class Emitter {
 public:
     explicit Emitter(Catalog& cat) : cat_(cat) {}
@@ -120,6 +123,8 @@ public:
     Catalog& catalog() { return cat_; }
 
 private:
+    friend struct FunctionCall;
+
     Catalog& cat_;
     std::deque<std::vector<Column>> stored_;
     std::unordered_set<std::string> paramSet_;
@@ -129,6 +134,9 @@ private:
     OutCols core(const SelectCore& c, Scope* parent, std::string& out, bool limit,
                  bool distinctRows);
     Column column(const Expr& e, Scope& sc, std::string& out);
+    // The select-list expression a name stands for, written in brackets; nothing when the
+    // name is met inside its own expression.
+    std::optional<Column> expandAlias(const Expr& target, Scope& sc, std::string& out);
     Column function(const Expr& e, Scope& sc, std::string& out);
     Column binary(const Expr& e, Scope& sc, std::string& out);
     Column boolExpr(const Expr& e, Scope& sc, std::string& out);
