@@ -110,7 +110,7 @@ private:
     }
     std::string columnSql(const ColumnDef& d, Column& c, bool& autoPk);
     void ensureCatalog() {
-        t_.sql.push_back(
+        t_.add(
             "CREATE TABLE IF NOT EXISTS jet_catalog (name TEXT PRIMARY KEY COLLATE NOCASE, kind "
             "TEXT NOT "
             "NULL, jet_text TEXT NOT NULL)");
@@ -121,7 +121,7 @@ void StatementTranslator::selectStmt(const Statement& s) {
     std::string out;
     OutCols oc = em_.select(*s.select, nullptr, out);
     t_.action = Translation::Action::Query;
-    t_.sql.push_back(std::move(out));
+    t_.add(std::move(out));
     t_.columns = std::move(oc.cols);
     t_.columnsKnown = oc.known;
 }
@@ -231,7 +231,7 @@ void StatementTranslator::insert(const Statement& s) {
             out += ")";
         }
     }
-    t_.sql.push_back(std::move(out));
+    t_.add(std::move(out));
 }
 
 void collectTables(const TableRef& r, std::vector<const TableRef*>& out) {
@@ -351,7 +351,7 @@ void StatementTranslator::update(const Statement& s) {
             out += ")";
         }
     }
-    t_.sql.push_back(std::move(out));
+    t_.add(std::move(out));
 }
 
 void StatementTranslator::deleteStmt(const Statement& s) {
@@ -397,7 +397,7 @@ void StatementTranslator::deleteStmt(const Statement& s) {
         }
         out += ")";
     }
-    t_.sql.push_back(std::move(out));
+    t_.add(std::move(out));
 }
 
 std::string StatementTranslator::columnSql(const ColumnDef& d, Column& c, bool& autoPk) {
@@ -456,7 +456,7 @@ void StatementTranslator::createTable(const Statement& s) {
         out += ")";
     }
     out += ")";
-    t_.sql.push_back(std::move(out));
+    t_.add(std::move(out));
     t_.action = Translation::Action::Schema;
     t_.changesSchema = true;
 }
@@ -477,16 +477,15 @@ void StatementTranslator::alterTable(const Statement& s) {
                 if (d.identity || iequals(d.typeName, "counter"))
                     fail(Error::Kind::Unsupported,
                          "A counter column cannot be added to an existing table", d.pos);
-                t_.sql.push_back("ALTER TABLE " + quoteName(table) + " ADD COLUMN " +
-                                 columnSql(d, c, autoPk));
+                t_.add("ALTER TABLE " + quoteName(table) + " ADD COLUMN " +
+                       columnSql(d, c, autoPk));
             }
             return;
         }
         case Statement::Alter::DropColumn:
             if (!findColumn(cols, s.name2))
                 fail(Error::Kind::Engine, "No such column: " + s.name2, 0);
-            t_.sql.push_back("ALTER TABLE " + quoteName(table) + " DROP COLUMN " +
-                             quoteName(s.name2));
+            t_.add("ALTER TABLE " + quoteName(table) + " DROP COLUMN " + quoteName(s.name2));
             return;
         case Statement::Alter::AlterColumn: {
             // SQLite cannot change a column's type: the table is rebuilt with the new
@@ -521,14 +520,15 @@ void StatementTranslator::alterTable(const Statement& s) {
             for (const auto& c : shape.constraints)
                 create += ", " + c;
             create += ")";
-            t_.sql.push_back("PRAGMA legacy_alter_table = ON");
-            t_.sql.push_back(create);
-            t_.sql.push_back("INSERT INTO " + quoteName(tmp) + " (" + list + ") SELECT " + list +
-                             " FROM " + quoteName(table));
-            t_.sql.push_back("DROP TABLE " + quoteName(table));
-            t_.sql.push_back("ALTER TABLE " + quoteName(tmp) + " RENAME TO " + quoteName(table));
-            t_.sql.push_back("PRAGMA legacy_alter_table = OFF");
-            t_.sql.push_back("@reindex " + table);  // the connection re-creates the table's indexes
+            t_.add("PRAGMA legacy_alter_table = ON");
+            t_.add(create);
+            t_.add("INSERT INTO " + quoteName(tmp) + " (" + list + ") SELECT " + list + " FROM " +
+                   quoteName(table));
+            t_.steps.push_back({Step::Kind::SaveIndexes, table});
+            t_.add("DROP TABLE " + quoteName(table));
+            t_.add("ALTER TABLE " + quoteName(tmp) + " RENAME TO " + quoteName(table));
+            t_.add("PRAGMA legacy_alter_table = OFF");
+            t_.steps.push_back({Step::Kind::RestoreIndexes, table});
             return;
         }
         case Statement::Alter::AddConstraint: {
@@ -540,11 +540,11 @@ void StatementTranslator::alterTable(const Statement& s) {
                 "CREATE UNIQUE INDEX " + quoteName(name) + " ON " + quoteName(table) + " (";
             for (size_t i = 0; i < tc.columns.size(); ++i)
                 out += (i ? ", " : "") + quoteName(tc.columns[i]);
-            t_.sql.push_back(out + ")");
+            t_.add(out + ")");
             return;
         }
         case Statement::Alter::DropConstraint:
-            t_.sql.push_back("DROP INDEX IF EXISTS " + quoteName(s.name2));
+            t_.add("DROP INDEX IF EXISTS " + quoteName(s.name2));
             return;
         case Statement::Alter::None:
             break;
@@ -562,9 +562,9 @@ void StatementTranslator::createView(const Statement& s) {
     if (cat_.kind(s.name) == Catalog::Kind::Procedure)
         fail(Error::Kind::Engine, "A procedure named '" + s.name + "' already exists", 0);
     ensureCatalog();
-    t_.sql.push_back("CREATE VIEW " + quoteName(s.name) + " AS " + sel);
-    t_.sql.push_back("INSERT OR REPLACE INTO jet_catalog (name, kind, jet_text) VALUES (" +
-                     quoteText(s.name) + ", 'view', " + quoteText(s.bodyText) + ")");
+    t_.add("CREATE VIEW " + quoteName(s.name) + " AS " + sel);
+    t_.add("INSERT OR REPLACE INTO jet_catalog (name, kind, jet_text) VALUES (" +
+           quoteText(s.name) + ", 'view', " + quoteText(s.bodyText) + ")");
     t_.action = Translation::Action::Schema;
     t_.changesSchema = true;
 }
@@ -575,13 +575,13 @@ void StatementTranslator::dropView(const Statement& s) {
     Catalog::Kind k = cat_.kind(s.name);
     const std::string name = cat_.canonicalName(s.name);
     if (k == Catalog::Kind::View) {
-        t_.sql.push_back("DROP VIEW " + quoteName(name));
+        t_.add("DROP VIEW " + quoteName(name));
         if (cat_.jetText(name))
-            t_.sql.push_back("DELETE FROM jet_catalog WHERE name = " + quoteText(name));
+            t_.add("DELETE FROM jet_catalog WHERE name = " + quoteText(name));
         return;
     }
     if (k == Catalog::Kind::Procedure && s.kind != StmtKind::DropTable) {
-        t_.sql.push_back("DELETE FROM jet_catalog WHERE name = " + quoteText(name));
+        t_.add("DELETE FROM jet_catalog WHERE name = " + quoteText(name));
         return;
     }
     fail(Error::Kind::Engine, "No such view or procedure: " + s.name, 0);
@@ -592,8 +592,8 @@ void StatementTranslator::procedure(const Statement& s) {
     if (k != Catalog::Kind::None)
         fail(Error::Kind::Engine, "An object named '" + s.name + "' already exists", 0);
     ensureCatalog();
-    t_.sql.push_back("INSERT INTO jet_catalog (name, kind, jet_text) VALUES (" + quoteText(s.name) +
-                     ", 'procedure', " + quoteText(s.bodyText) + ")");
+    t_.add("INSERT INTO jet_catalog (name, kind, jet_text) VALUES (" + quoteText(s.name) +
+           ", 'procedure', " + quoteText(s.bodyText) + ")");
     t_.action = Translation::Action::Schema;
     t_.changesSchema = true;
 }
@@ -633,7 +633,7 @@ Translation StatementTranslator::run() {
         case StmtKind::DropTable:
             if (cat_.kind(s.name) != Catalog::Kind::Table)
                 fail(Error::Kind::Engine, "No such table: " + s.name, 0);
-            t_.sql.push_back("DROP TABLE " + quoteName(cat_.canonicalName(s.name)));
+            t_.add("DROP TABLE " + quoteName(cat_.canonicalName(s.name)));
             t_.action = Translation::Action::Schema;
             t_.changesSchema = true;
             break;
@@ -655,20 +655,18 @@ Translation StatementTranslator::run() {
                               quoteName(s.name) + " ON " + quoteName(s.name2) + " (";
             for (size_t i = 0; i < s.columns.size(); ++i)
                 out += (i ? ", " : "") + quoteName(s.columns[i]);
-            t_.sql.push_back(out + ")");
+            t_.add(out + ")");
             t_.action = Translation::Action::Schema;
             t_.changesSchema = true;
             break;
         }
         case StmtKind::DropIndex:
-            t_.sql.push_back("DROP INDEX " + quoteName(s.name));
+            t_.add("DROP INDEX " + quoteName(s.name));
             t_.action = Translation::Action::Schema;
             t_.changesSchema = true;
             break;
         case StmtKind::Transaction:
-            t_.sql.push_back(s.name == "begin"    ? "BEGIN"
-                             : s.name == "commit" ? "COMMIT"
-                                                  : "ROLLBACK");
+            t_.add(s.name == "begin" ? "BEGIN" : s.name == "commit" ? "COMMIT" : "ROLLBACK");
             t_.action = Translation::Action::Transaction;
             t_.changesSchema = s.name == "rollback";  // what the catalogue knew may be undone
             break;
