@@ -7,6 +7,8 @@
 #include "data/Compare.h"
 #include "data/Filter.h"
 #include "data/RowStore.h"
+#include "data/StatementText.h"
+#include "data/TableWriter.h"
 #include "data/ValueText.h"
 
 namespace data {
@@ -30,145 +32,7 @@ struct Dataset::SortKey {
     bool descending = false;
 };
 
-// How rows are written back: the table, its key, and which fields are its columns.
-struct Dataset::WriteBack {
-    std::string table;
-    std::vector<jet::Column> columns;  // the table's columns
-    std::string keyName;               // empty: no key, rows cannot be changed
-    bool keyAutoIncrement = false;
-};
-
 namespace {
-
-std::string trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return std::string(s.substr(b, e - b));
-}
-
-std::string unbracket(std::string s) {
-    s = trim(s);
-    if (s.size() >= 2 && s.front() == '[' && s.back() == ']')
-        s = s.substr(1, s.size() - 2);
-    return s;
-}
-
-std::vector<std::string> splitNames(std::string_view text, char sep) {
-    std::vector<std::string> out;
-    std::size_t b = 0;
-    for (;;) {
-        std::size_t e = text.find(sep, b);
-        std::string part =
-            unbracket(std::string(text.substr(b, e == std::string_view::npos ? e : e - b)));
-        if (!part.empty())
-            out.push_back(part);
-        if (e == std::string_view::npos)
-            break;
-        b = e + 1;
-    }
-    return out;
-}
-
-bool identChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
-           static_cast<unsigned char>(c) >= 0x80;
-}
-
-// The ":Name" places of a statement, in order of first use, outside quotes.
-std::vector<std::string> parameterNamesOf(std::string_view sql) {
-    std::vector<std::string> names;
-    char quote = 0;
-    for (std::size_t i = 0; i < sql.size(); ++i) {
-        char c = sql[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-            continue;
-        }
-        if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == '[') {
-            std::size_t e = sql.find(']', i);
-            if (e == std::string_view::npos)
-                break;
-            i = e;
-        } else if (c == '#') {
-            std::size_t e = sql.find('#', i + 1);
-            if (e == std::string_view::npos)
-                break;
-            i = e;
-        } else if (c == ':' && i + 1 < sql.size() &&
-                   (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_' ||
-                    static_cast<unsigned char>(sql[i + 1]) >= 0x80)) {
-            std::size_t e = i + 1;
-            while (e < sql.size() && identChar(sql[e]))
-                ++e;
-            std::string name(sql.substr(i + 1, e - i - 1));
-            bool seen = false;
-            for (const auto& n : names)
-                if (sameNameNoCase(n, name))
-                    seen = true;
-            if (!seen)
-                names.push_back(name);
-            i = e - 1;
-        }
-    }
-    return names;
-}
-
-// The one table a statement reads: "select ... from [T] where ..." without
-// joins, unions, sub-selects or a second table. Empty when there is none.
-std::string singleTableOf(std::string_view sql) {
-    std::string low;
-    low.reserve(sql.size());
-    for (char c : sql)
-        low += char(std::tolower(static_cast<unsigned char>(c)));
-    auto word = [&](std::string_view w, std::size_t from) {
-        for (std::size_t p = low.find(w, from); p != std::string::npos; p = low.find(w, p + 1)) {
-            bool before = p == 0 || !identChar(low[p - 1]);
-            bool after = p + w.size() >= low.size() || !identChar(low[p + w.size()]);
-            if (before && after)
-                return p;
-        }
-        return std::string::npos;
-    };
-    std::size_t sel = word("select", 0);
-    if (sel == std::string::npos || word("select", sel + 6) != std::string::npos)
-        return {};
-    if (word("join", 0) != std::string::npos || word("union", 0) != std::string::npos)
-        return {};
-    std::size_t from = word("from", 0);
-    if (from == std::string::npos)
-        return {};
-    std::size_t i = from + 4;
-    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])))
-        ++i;
-    std::string name;
-    if (i < sql.size() && sql[i] == '[') {
-        std::size_t e = sql.find(']', i);
-        if (e == std::string_view::npos)
-            return {};
-        name = std::string(sql.substr(i + 1, e - i - 1));
-        i = e + 1;
-    } else {
-        std::size_t b = i;
-        while (i < sql.size() && identChar(sql[i]))
-            ++i;
-        name = std::string(sql.substr(b, i - b));
-    }
-    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])))
-        ++i;
-    if (i < sql.size() && sql[i] == ',')
-        return {};  // a second table
-    return name;
-}
-
-std::string bracket(const std::string& name) {
-    return "[" + name + "]";
-}
 
 // A locate value prepared once for comparing with many rows.
 struct Probe {
@@ -467,24 +331,8 @@ void Dataset::loadRows() {
         defs.push_back(std::move(d));
     }
     detectUpdateTable();
-    if (writeBack_) {
-        for (FieldDef& d : defs)
-            for (const jet::Column& c : writeBack_->columns)
-                if (sameNameNoCase(c.name, d.name)) {
-                    if (d.type == jet::ColumnType::Unknown)
-                        d.type = c.type;
-                    if (d.size == 0)
-                        d.size = c.size;
-                    if (d.precision == 0)
-                        d.precision = c.precision;
-                    if (d.scale == 0)
-                        d.scale = c.scale;
-                    if (d.table.empty())
-                        d.table = writeBack_->table;
-                    d.key = d.key || sameNameNoCase(c.name, writeBack_->keyName);
-                    d.autoIncrement = d.autoIncrement || c.autoIncrement;
-                }
-    }
+    if (writeBack_)
+        writeBack_->describe(defs);
     appendLookupDefs(defs);
     const std::vector<LookupPlan> lookups = planLookups(defs, true);
     auto rows = std::make_shared<RowStore>(static_cast<int>(defs.size()));
@@ -1346,14 +1194,12 @@ bool Dataset::deleteRecord() {
     const int id = order_[static_cast<std::size_t>(pos_)];
     if (connection_) {
         detectUpdateTable();
-        if (!writeBack_ || writeBack_->keyName.empty())
+        if (!writeBack_ || !writeBack_->hasKey())
             throw Error("cannot delete: the statement does not read one table with a key");
-        const int key = fieldIndex(writeBack_->keyName);
+        const int key = fieldIndex(writeBack_->keyName());
         if (key < 0)
-            throw Error("cannot delete: the key " + writeBack_->keyName + " is not read");
-        connection_->execute("delete from " + bracket(writeBack_->table) + " where " +
-                                 bracket(writeBack_->keyName) + " = :key",
-                             {{"key", store_->value(id, key)}});
+            throw Error("cannot delete: the key " + writeBack_->keyName() + " is not read");
+        writeBack_->remove(store_->value(id, key));
     }
     store_->markDeleted(id);
     order_.erase(order_.begin() + pos_);
@@ -1380,7 +1226,7 @@ void Dataset::setUpdateTable(std::string table) {
 
 std::string Dataset::updateTable() const {
     detectUpdateTable();
-    return writeBack_ ? writeBack_->table : std::string();
+    return writeBack_ ? writeBack_->table() : std::string();
 }
 
 bool Dataset::canModify() const {
@@ -1389,7 +1235,7 @@ bool Dataset::canModify() const {
     if (!connection_)
         return true;
     detectUpdateTable();
-    return writeBack_ && !writeBack_->keyName.empty();
+    return writeBack_ && writeBack_->hasKey();
 }
 
 void Dataset::detectUpdateTable() const {
@@ -1397,28 +1243,8 @@ void Dataset::detectUpdateTable() const {
         return;
     updateTableKnown_ = true;
     writeBack_.reset();
-    std::string table = updateTableExplicit_ ? updateTable_ : singleTableOf(commandText_);
-    if (table.empty() || !connection_->tableExists(table))
-        return;
-    auto wb = std::make_shared<WriteBack>();
-    wb->table = table;
-    wb->columns = connection_->tableColumns(table);
-    for (const auto& c : wb->columns)
-        if (c.primaryKey || c.autoIncrement) {
-            wb->keyName = c.name;
-            wb->keyAutoIncrement = c.autoIncrement;
-            break;
-        }
-    if (wb->keyName.empty()) {
-        // A table whose key is not declared: the "ID_" column or "ID".
-        for (const auto& c : wb->columns)
-            if (sameNameNoCase(c.name, "id") ||
-                (c.name.size() > 3 && sameNameNoCase(c.name.substr(0, 3), "id_"))) {
-                wb->keyName = c.name;
-                break;
-            }
-    }
-    writeBack_ = std::move(wb);
+    const std::string table = updateTableExplicit_ ? updateTable_ : singleTableOf(commandText_);
+    writeBack_ = TableWriter::find(*connection_, table);
 }
 
 void Dataset::writeBack() {
@@ -1427,61 +1253,14 @@ void Dataset::writeBack() {
     detectUpdateTable();
     if (!writeBack_)
         throw Error("cannot write: the statement does not read exactly one table");
-    const WriteBack& wb = *writeBack_;
-    const int key = wb.keyName.empty() ? -1 : fieldIndex(wb.keyName);
-    auto isColumn = [&](const std::string& name) {
-        for (const auto& c : wb.columns)
-            if (sameNameNoCase(c.name, name))
-                return true;
-        return false;
-    };
-    jet::Params params;
+    const int key = writeBack_->hasKey() ? fieldIndex(writeBack_->keyName()) : -1;
     if (state_ == State::Insert) {
-        std::string names, places;
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            const bool isKey = static_cast<int>(i) == key;
-            if (fields_[i].lookup || !isColumn(fields_[i].name) || buffer_[i].isNull())
-                continue;
-            if (isKey && wb.keyAutoIncrement)
-                continue;
-            const std::string place = "v" + std::to_string(params.size());
-            names += (names.empty() ? "" : ", ") + bracket(fields_[i].name);
-            places += (places.empty() ? ":" : ", :") + place;
-            params.emplace_back(place, buffer_[i]);
-        }
-        if (names.empty()) {
-            // A row with nothing set: name one column that is not the key.
-            for (const auto& c : wb.columns)
-                if (!sameNameNoCase(c.name, wb.keyName)) {
-                    names = bracket(c.name);
-                    places = "null";
-                    break;
-                }
-        }
-        connection_->execute(
-            "insert into " + bracket(wb.table) + " (" + names + ") values (" + places + ")",
-            params);
-        if (key >= 0 && (wb.keyAutoIncrement || buffer_[static_cast<std::size_t>(key)].isNull()))
-            buffer_[static_cast<std::size_t>(key)] =
-                jet::Value::integer(connection_->lastInsertId());
+        writeBack_->insert(fields_, buffer_, key);
         return;
     }
     if (key < 0)
-        throw Error("cannot write: the table " + wb.table + " has no key that is read");
-    std::string sets;
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (!changed_[i] || fields_[i].lookup || !isColumn(fields_[i].name))
-            continue;
-        const std::string place = "v" + std::to_string(params.size());
-        sets += (sets.empty() ? "" : ", ") + bracket(fields_[i].name) + " = :" + place;
-        params.emplace_back(place, buffer_[i]);
-    }
-    if (sets.empty())
-        return;
-    params.emplace_back("key", store_->value(editRowId_, key));
-    connection_->execute("update " + bracket(wb.table) + " set " + sets + " where " +
-                             bracket(wb.keyName) + " = :key",
-                         params);
+        throw Error("cannot write: the table " + writeBack_->table() + " has no key that is read");
+    writeBack_->update(fields_, buffer_, changed_, store_->value(editRowId_, key));
 }
 
 std::vector<jet::Value> Dataset::rowValues(int rowId) const {
