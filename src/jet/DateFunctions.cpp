@@ -61,14 +61,10 @@ void fnDateAddDays(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnDateDiffDays(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (nullIn(ctx, argv, {0, 1}))
+    DateTime ab[2];
+    if (!openDates(ctx, argv, {0, 1}, ab, "date arithmetic"))
         return;
-    DateTime a, b;
-    if (!dateOf(argv[0], a) || !dateOf(argv[1], b)) {
-        mismatch(ctx, "date arithmetic");
-        return;
-    }
-    resultNumber(ctx, b.toSerial() - a.toSerial());
+    resultNumber(ctx, ab[1].toSerial() - ab[0].toSerial());
 }
 
 void fnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -179,13 +175,11 @@ static std::int64_t dayNumber(const DateTime& d) {
 }
 
 void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (nullIn(ctx, argv, {1, 2}))
+    DateTime ab[2];
+    if (!openDates(ctx, argv, {1, 2}, ab, "DateDiff"))
         return;
-    DateTime a, b;
-    if (!dateOf(argv[1], a) || !dateOf(argv[2], b)) {
-        mismatch(ctx, "DateDiff");
-        return;
-    }
+    const DateTime& a = ab[0];
+    const DateTime& b = ab[1];
     std::string iv = intervalOf(argv[0]);
     std::int64_t r;
     auto secs = [](const DateTime& d) {
@@ -222,10 +216,8 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (nullIn(ctx, argv, {1}))
-        return;
     DateTime d;
-    if (!readDate(ctx, argv[1], d, "a date function"))
+    if (!openDates(ctx, argv, {1}, &d, "a date function"))
         return;
     std::string iv = intervalOf(argv[0]);
     std::int64_t dn = dayNumber(d);

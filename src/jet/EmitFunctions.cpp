@@ -137,16 +137,13 @@ Column emitIif(FunctionCall& c) {
     return bare(t);
 }
 
-Column emitSwitch(FunctionCall& c) {
-    if (c.n < 2 || c.n % 2)
-        fail(Error::Kind::Syntax, "Switch takes pairs of arguments", c.e.pos);
-    c.out += "(CASE";
+// The branches of a CASE written by `branch` (0 .. count-1), then its end; its type is
+// that of the first branch whose type is known.
+template <class Branch>
+Column caseOf(FunctionCall& c, Branch branch, size_t count) {
     Column t;
-    for (size_t i = 0; i < c.n; i += 2) {
-        c.out += " WHEN ";
-        c.predicate(i, c.out);
-        c.out += " THEN ";
-        Column ti = c.a(i + 1, c.out);
+    for (size_t i = 0; i < count; ++i) {
+        Column ti = branch(i);
         if (t.type == ColumnType::Unknown)
             t = ti;
     }
@@ -156,23 +153,34 @@ Column emitSwitch(FunctionCall& c) {
     return t;
 }
 
+Column emitSwitch(FunctionCall& c) {
+    if (c.n < 2 || c.n % 2)
+        fail(Error::Kind::Syntax, "Switch takes pairs of arguments", c.e.pos);
+    c.out += "(CASE";
+    return caseOf(
+        c,
+        [&](size_t i) {
+            c.out += " WHEN ";
+            c.predicate(2 * i, c.out);
+            c.out += " THEN ";
+            return c.a(2 * i + 1, c.out);
+        },
+        c.n / 2);
+}
+
 Column emitChoose(FunctionCall& c) {
     if (c.n < 2)
         fail(Error::Kind::Syntax, "Choose takes an index and choices", c.e.pos);
     c.out += "(CASE CAST(jet_round(";
     c.a(0, c.out);
     c.out += ") AS INTEGER)";
-    Column t;
-    for (size_t i = 1; i < c.n; ++i) {
-        c.out += " WHEN " + std::to_string(i) + " THEN ";
-        Column ti = c.a(i, c.out);
-        if (t.type == ColumnType::Unknown)
-            t = ti;
-    }
-    c.out += " END)";
-    t.name.clear();
-    t.table.clear();
-    return t;
+    return caseOf(
+        c,
+        [&](size_t i) {
+            c.out += " WHEN " + std::to_string(i + 1) + " THEN ";
+            return c.a(i + 1, c.out);
+        },
+        c.n - 1);
 }
 
 Column emitNz(FunctionCall& c) {
@@ -207,23 +215,30 @@ Column emitToDouble(FunctionCall& c) {
     return typed(ColumnType::Double);
 }
 
-Column emitToInteger(FunctionCall& c) {
+// The first argument as it stands when its type needs no conversion (`keep`), else
+// passed through the conversion function `fn`.
+std::string converted(FunctionCall& c, bool keep(ColumnType), const char* fn) {
     std::string x;
-    Column t = c.a(0, x);
-    if (isIntegral(t.type) && t.type != ColumnType::Bool)
-        c.out += x;
-    else
-        c.out += "jet_cint(" + x + ")";
+    const Column t = c.a(0, x);
+    return keep(t.type) ? x : std::string(fn) + "(" + x + ")";
+}
+
+bool isWholeNumber(ColumnType t) {
+    return isIntegral(t) && t != ColumnType::Bool;
+}
+
+// The first argument as text: as it stands when it is text, else as CStr writes it.
+std::string textArgument(FunctionCall& c) {
+    return converted(c, isText, "jet_str");
+}
+
+Column emitToInteger(FunctionCall& c) {
+    c.out += converted(c, isWholeNumber, "jet_cint");
     return typed(ColumnType::Integer);
 }
 
 Column emitToText(FunctionCall& c) {
-    std::string x;
-    Column t = c.a(0, x);
-    if (isText(t.type))
-        c.out += x;
-    else
-        c.out += "jet_str(" + x + ")";
+    c.out += textArgument(c);
     return typed(ColumnType::Text);
 }
 
@@ -353,20 +368,12 @@ Column emitLeft(FunctionCall& c) {
 }
 
 Column emitLen(FunctionCall& c) {
-    std::string x;
-    Column t = c.a(0, x);
-    if (isText(t.type))
-        c.out += "length(" + x + ")";
-    else
-        c.out += "length(jet_str(" + x + "))";
+    c.out += "length(" + textArgument(c) + ")";
     return typed(ColumnType::Integer);
 }
 
 Column emitTrim(FunctionCall& c) {
-    c.out += c.f + "(";
-    std::string x;
-    Column t = c.a(0, x);
-    c.out += (isText(t.type) ? x : "jet_str(" + x + ")") + ", ' ')";
+    c.out += c.f + "(" + textArgument(c) + ", ' ')";
     return typed(ColumnType::Text);
 }
 

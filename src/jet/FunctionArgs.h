@@ -159,6 +159,19 @@ inline bool readNumber(sqlite3_context* ctx, sqlite3_value* v, Number& n, const 
     return false;
 }
 
+// The opening shared by the date functions: a null among the arguments `which` gives a
+// null; otherwise each of them is read as a date into `dates`, in order, and one that is
+// none gives a type mismatch naming `what`. True when the function goes on.
+inline bool openDates(sqlite3_context* ctx, sqlite3_value** argv, std::initializer_list<int> which,
+                      DateTime* dates, const char* what) {
+    if (nullIn(ctx, argv, which))
+        return false;
+    for (int i : which)
+        if (!readDate(ctx, argv[i], *dates++, what))
+            return false;
+    return true;
+}
+
 // The date functions (DateFunctions.cpp).
 void fnDateAddDays(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnDateDiffDays(sqlite3_context* ctx, int, sqlite3_value** argv);

@@ -306,11 +306,10 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
             return;
         }
     }
-    Number a = numberOf(argv[0]), b = numberOf(argv[1]);
-    if (a.kind == Num::None || b.kind == Num::None) {
-        mismatch(ctx, "expression (+)");
+    Number a, b;
+    if (!readNumber(ctx, argv[0], a, "expression (+)") ||
+        !readNumber(ctx, argv[1], b, "expression (+)"))
         return;
-    }
     if (a.kind == Num::Int && b.kind == Num::Int) {
         std::int64_t r;
         if (!__builtin_add_overflow(a.i, b.i, &r)) {
@@ -338,11 +337,10 @@ void fnSub(sqlite3_context* ctx, int, sqlite3_value** argv) {
         resultDate(ctx, DateTime::fromSerial(da.toSerial() - sqlite3_value_double(argv[1])));
         return;
     }
-    Number a = numberOf(argv[0]), b = numberOf(argv[1]);
-    if (a.kind == Num::None || b.kind == Num::None) {
-        mismatch(ctx, "expression (-)");
+    Number a, b;
+    if (!readNumber(ctx, argv[0], a, "expression (-)") ||
+        !readNumber(ctx, argv[1], b, "expression (-)"))
         return;
-    }
     if (a.kind == Num::Int && b.kind == Num::Int) {
         std::int64_t r;
         if (!__builtin_sub_overflow(a.i, b.i, &r)) {
@@ -464,19 +462,15 @@ void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnCdate(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (nullIn(ctx, argv, {0}))
-        return;
     DateTime d;
-    if (!readDate(ctx, argv[0], d, "a date value"))
+    if (!openDates(ctx, argv, {0}, &d, "a date value"))
         return;
     resultDate(ctx, d);
 }
 
 void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (nullIn(ctx, argv, {0}))
-        return;
     DateTime d;
-    if (!readDate(ctx, argv[0], d, "DateValue"))
+    if (!openDates(ctx, argv, {0}, &d, "DateValue"))
         return;
     d.hour = d.minute = d.second = 0;
     resultDate(ctx, d);

@@ -17,7 +17,7 @@ std::string bytesOf(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct BackupFixture : ::testing::Test {
+struct JetBackup : ::testing::Test {
     TempDatabase db;
     TempDatabase copy;
     std::unique_ptr<Connection> c = db.open();
@@ -29,14 +29,14 @@ struct BackupFixture : ::testing::Test {
     }
 };
 
-TEST_F(BackupFixture, ARollbackJournalDatabaseIsCopiedByteForByte) {
+TEST_F(JetBackup, ARollbackJournalDatabaseIsCopiedByteForByte) {
     fill();
     c->backupTo(copy.path());
     EXPECT_EQ(bytesOf(copy.path()), bytesOf(db.path()));
     EXPECT_FALSE(c->inTransaction());
 }
 
-TEST_F(BackupFixture, AWriteAheadLogIsCopiedIntoASingleFile) {
+TEST_F(JetBackup, AWriteAheadLogIsCopiedIntoASingleFile) {
     ASSERT_EQ(sqlite3_exec(c->handle(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr),
               SQLITE_OK);
     fill();
@@ -56,7 +56,7 @@ TEST_F(BackupFixture, AWriteAheadLogIsCopiedIntoASingleFile) {
     std::filesystem::remove(copy.path() + "-shm");
 }
 
-TEST_F(BackupFixture, RefusedInsideATransactionAndWhenTheCopyCannotBeWritten) {
+TEST_F(JetBackup, RefusedInsideATransactionAndWhenTheCopyCannotBeWritten) {
     fill();
     c->begin();
     c->execute("insert into T (Name) values ('not committed')");
