@@ -1,6 +1,7 @@
 // Jet's functions: a table of names, the number of arguments each takes and how each is
 // written on SQLite.
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
@@ -20,11 +21,12 @@ struct FunctionCall {
 
     Column a(size_t i, std::string& s) { return em.arg(*e.args[i], sc, s); }
     Column predicate(size_t i, std::string& s) { return em.expr(*e.args[i], sc, true, s); }
-    // name(arg, arg, ...) of the given type.
-    Column call(const char* name, ColumnType t) {
+    // name(arg, arg, ...) of the given type, with the first `count` arguments (all of
+    // them by default).
+    Column call(const char* name, ColumnType t, size_t count = SIZE_MAX) {
         out += name;
         out += "(";
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < std::min(n, count); ++i) {
             if (i)
                 out += ", ";
             a(i, out);
@@ -309,24 +311,13 @@ Column emitDateAdd(FunctionCall& c) {
     return typed(ColumnType::DateTime);
 }
 
+// The first day of the week and of the year are not passed on.
 Column emitDateDiff(FunctionCall& c) {
-    c.out += "jet_datediff(";
-    for (size_t i = 0; i < 3; ++i) {
-        if (i)
-            c.out += ", ";
-        c.a(i, c.out);
-    }
-    c.out += ")";
-    return typed(ColumnType::Integer);
+    return c.call("jet_datediff", ColumnType::Integer, 3);
 }
 
 Column emitDatePart(FunctionCall& c) {
-    c.out += "jet_datepart(";
-    c.a(0, c.out);
-    c.out += ", ";
-    c.a(1, c.out);
-    c.out += ")";
-    return typed(ColumnType::Integer);
+    return c.call("jet_datepart", ColumnType::Integer, 2);
 }
 
 // year(), month(), ... weekday(): a part of a date.
@@ -378,19 +369,13 @@ Column emitTrim(FunctionCall& c) {
 }
 
 Column emitInStr(FunctionCall& c) {
-    c.out += "jet_instr(";
-    if (c.n == 2) {
-        c.out += "1, ";
-        c.a(0, c.out);
-        c.out += ", ";
-        c.a(1, c.out);
-    } else {
-        for (size_t i = 0; i < std::min<size_t>(c.n, 3); ++i) {
-            if (i)
-                c.out += ", ";
-            c.a(i, c.out);
-        }
-    }
+    if (c.n > 2)  // the start is given; the compare mode is not passed on
+        return c.call("jet_instr", ColumnType::Integer, 3);
+    // no start: from the first character
+    c.out += "jet_instr(1, ";
+    c.a(0, c.out);
+    c.out += ", ";
+    c.a(1, c.out);
     c.out += ")";
     return typed(ColumnType::Integer);
 }
