@@ -10,13 +10,11 @@
 #include <memory>
 
 #include "GeneratedRows.h"
+#include "browse/DatasetGridSource.h"
 #include "browse/GridSource.h"
 #include "browse/RowMarks.h"
 #include "browse/ZarnDBGrid.h"
-#ifdef MARVOLIN_BROWSE_DATASETS
-#include "browse/DatasetGridSource.h"
 #include "data/MemTable.h"
-#endif
 
 using namespace browse;
 
@@ -142,7 +140,6 @@ void BM_FilterExpression(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterExpression)->Unit(benchmark::kMillisecond);
 
-#ifdef MARVOLIN_BROWSE_DATASETS
 // The same on a dataset of the data layer (a memory table of the same rows).
 struct DatasetRows {
     data::MemTable table;
@@ -251,7 +248,6 @@ void BM_Dataset_FilterExpression(benchmark::State& state) {
     state.counters["shown"] = shown;
 }
 BENCHMARK(BM_Dataset_FilterExpression)->Unit(benchmark::kMillisecond);
-#endif
 
 }  // namespace
 

@@ -28,7 +28,10 @@ public:
     virtual QString openAndUpgrade(const QString& programVersion, const UpgradeNotice& notice) = 0;
     // Removes orphan rows (timesheet rows of vanished persons, devices without posting).
     virtual void cleanUpOrphans() = 0;
-    // Closes the connection (every dataset with it).
+    // Closes the connection and its statement executor. Datasets opened on the
+    // connection are not closed by this and must not be used afterwards: their holders
+    // close them first (the window closes the active sheet and the object tree before
+    // it calls this) and open them again on connection() after reopen().
     virtual void close() = 0;
     // Opens the connection again after a close. Throws like openAndUpgrade.
     virtual void reopen() = 0;

@@ -774,7 +774,6 @@ void TZarnDBGrid::buildValueList(GridColumn* column) {
     std::optional<ValueListSource> vs = source_->valueListSource();
     if (!vs || !vs->connection)
         return;
-#ifdef MARVOLIN_BROWSE_VALUE_LISTS
     try {
         QString stmt = valueListStatement(vs->statement, column->fieldName());
         valueList_ = readValueList(*vs->connection, stmt, vs->params);
@@ -783,7 +782,6 @@ void TZarnDBGrid::buildValueList(GridColumn* column) {
         // A statement the list cannot be built over leaves the cell without a list.
         valueList_.clear();
     }
-#endif
     GridHeader* h = isFrozen(column) ? frozenHeader_ : mainHeader_;
     h->setValueList(column->field_, valueList_);
 }

@@ -5,240 +5,14 @@
 #include <unordered_set>
 
 #include "data/Compare.h"
+#include "data/DatasetParts.h"
 #include "data/Filter.h"
 #include "data/RowStore.h"
+#include "data/StatementText.h"
+#include "data/TableWriter.h"
 #include "data/ValueText.h"
 
 namespace data {
-
-// Presentation of one field, kept by name.
-struct Dataset::FieldLook {
-    std::string name;
-    QString label;
-    QString format;
-    bool visible = true;
-    bool readOnly = false;
-};
-
-struct Dataset::ColumnFilter {
-    std::string field;
-    std::string expression;
-};
-
-struct Dataset::SortKey {
-    int column = -1;
-    bool descending = false;
-};
-
-// How rows are written back: the table, its key, and which fields are its columns.
-struct Dataset::WriteBack {
-    std::string table;
-    std::vector<jet::Column> columns;  // the table's columns
-    std::string keyName;               // empty: no key, rows cannot be changed
-    bool keyAutoIncrement = false;
-};
-
-namespace {
-
-std::string trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return std::string(s.substr(b, e - b));
-}
-
-std::string unbracket(std::string s) {
-    s = trim(s);
-    if (s.size() >= 2 && s.front() == '[' && s.back() == ']')
-        s = s.substr(1, s.size() - 2);
-    return s;
-}
-
-std::vector<std::string> splitNames(std::string_view text, char sep) {
-    std::vector<std::string> out;
-    std::size_t b = 0;
-    for (;;) {
-        std::size_t e = text.find(sep, b);
-        std::string part =
-            unbracket(std::string(text.substr(b, e == std::string_view::npos ? e : e - b)));
-        if (!part.empty())
-            out.push_back(part);
-        if (e == std::string_view::npos)
-            break;
-        b = e + 1;
-    }
-    return out;
-}
-
-bool identChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
-           static_cast<unsigned char>(c) >= 0x80;
-}
-
-// The ":Name" places of a statement, in order of first use, outside quotes.
-std::vector<std::string> parameterNamesOf(std::string_view sql) {
-    std::vector<std::string> names;
-    char quote = 0;
-    for (std::size_t i = 0; i < sql.size(); ++i) {
-        char c = sql[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-            continue;
-        }
-        if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == '[') {
-            std::size_t e = sql.find(']', i);
-            if (e == std::string_view::npos)
-                break;
-            i = e;
-        } else if (c == '#') {
-            std::size_t e = sql.find('#', i + 1);
-            if (e == std::string_view::npos)
-                break;
-            i = e;
-        } else if (c == ':' && i + 1 < sql.size() &&
-                   (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_' ||
-                    static_cast<unsigned char>(sql[i + 1]) >= 0x80)) {
-            std::size_t e = i + 1;
-            while (e < sql.size() && identChar(sql[e]))
-                ++e;
-            std::string name(sql.substr(i + 1, e - i - 1));
-            bool seen = false;
-            for (const auto& n : names)
-                if (sameNameNoCase(n, name))
-                    seen = true;
-            if (!seen)
-                names.push_back(name);
-            i = e - 1;
-        }
-    }
-    return names;
-}
-
-// The one table a statement reads: "select ... from [T] where ..." without
-// joins, unions, sub-selects or a second table. Empty when there is none.
-std::string singleTableOf(std::string_view sql) {
-    std::string low;
-    low.reserve(sql.size());
-    for (char c : sql)
-        low += char(std::tolower(static_cast<unsigned char>(c)));
-    auto word = [&](std::string_view w, std::size_t from) {
-        for (std::size_t p = low.find(w, from); p != std::string::npos; p = low.find(w, p + 1)) {
-            bool before = p == 0 || !identChar(low[p - 1]);
-            bool after = p + w.size() >= low.size() || !identChar(low[p + w.size()]);
-            if (before && after)
-                return p;
-        }
-        return std::string::npos;
-    };
-    std::size_t sel = word("select", 0);
-    if (sel == std::string::npos || word("select", sel + 6) != std::string::npos)
-        return {};
-    if (word("join", 0) != std::string::npos || word("union", 0) != std::string::npos)
-        return {};
-    std::size_t from = word("from", 0);
-    if (from == std::string::npos)
-        return {};
-    std::size_t i = from + 4;
-    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])))
-        ++i;
-    std::string name;
-    if (i < sql.size() && sql[i] == '[') {
-        std::size_t e = sql.find(']', i);
-        if (e == std::string_view::npos)
-            return {};
-        name = std::string(sql.substr(i + 1, e - i - 1));
-        i = e + 1;
-    } else {
-        std::size_t b = i;
-        while (i < sql.size() && identChar(sql[i]))
-            ++i;
-        name = std::string(sql.substr(b, i - b));
-    }
-    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])))
-        ++i;
-    if (i < sql.size() && sql[i] == ',')
-        return {};  // a second table
-    return name;
-}
-
-std::string bracket(const std::string& name) {
-    return "[" + name + "]";
-}
-
-// A locate value prepared once for comparing with many rows.
-struct Probe {
-    jet::Value value;
-    bool null = false;
-    bool text = false;
-    std::string str;
-    bool numeric = false;  // the value, or its text, reads as a number
-    double number = 0;
-    bool integral = false;
-    std::int64_t integer = 0;
-
-    explicit Probe(const jet::Value& v) : value(v) {
-        null = v.isNull();
-        if (null)
-            return;
-        switch (v.type()) {
-            case jet::Value::Type::Text:
-            case jet::Value::Type::Blob:
-                text = true;
-                str = v.toText();
-                numeric = parseNumber(str, number);
-                break;
-            case jet::Value::Type::Int:
-            case jet::Value::Type::Bool:
-                integral = true;
-                integer = v.toInt();
-                numeric = true;
-                number = double(integer);
-                break;
-            default:
-                numeric = true;
-                number = v.toDouble();
-                break;
-        }
-    }
-
-    bool matches(const Cell& cell, const LocateOptions& o) const {
-        if (null)
-            return cell.isNull();
-        if (cell.isNull())
-            return false;
-        if (cell.isText()) {
-            const std::string_view want =
-                text ? std::string_view(str) : std::string_view(textOfNumber());
-            if (o.partialKey) {
-                if (o.caseInsensitive)
-                    return startsWithNoCase(cell.bytes, want);
-                return cell.bytes.substr(0, want.size()) == want;
-            }
-            if (o.caseInsensitive)
-                return compareTextNoCase(cell.bytes, want) == 0;
-            return cell.bytes == want;
-        }
-        if (!numeric)
-            return false;
-        if (integral && (cell.tag == Tag::Int32 || cell.tag == Tag::Int64))
-            return cell.i == integer;
-        return cell.number() == number;
-    }
-
-    const std::string& textOfNumber() const {
-        if (numberText.empty())
-            numberText = value.toText();
-        return numberText;
-    }
-    mutable std::string numberText;
-};
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -309,123 +83,6 @@ jet::Params Dataset::params() const {
     return out;
 }
 
-// --- Master / detail ---------------------------------------------------------
-
-void Dataset::setMaster(Dataset* master) {
-    if (master == master_)
-        return;
-    for (Dataset* m = master; m; m = m->master_)
-        if (m == this)
-            throw Error("a dataset cannot be its own master");
-    const bool linked = !links_.empty() || linkNoRow_;
-    if (master_)
-        master_->removeDetail(this);
-    master_ = master;
-    if (master_) {
-        master_->addDetail(this);
-        if (state_ == State::Browse)
-            masterChanged();
-    } else if (linked && state_ == State::Browse) {
-        // Unlinked on the client: every row read shows again.
-        updateMasterLink();
-        reorder();
-    }
-}
-
-void Dataset::setMasterFields(std::string fields) {
-    masterFields_ = std::move(fields);
-    if (master_ && state_ == State::Browse)
-        masterChanged();
-}
-
-void Dataset::setDetailFields(std::string fields) {
-    detailFields_ = std::move(fields);
-    if (master_ && state_ == State::Browse)
-        masterChanged();
-}
-
-bool Dataset::linkedOnClientOnly() const {
-    if (!master_ || masterFields_.empty() || !parameterNamesOf(commandText_).empty())
-        return false;
-    return !splitNames(masterFields_, ';').empty();
-}
-
-void Dataset::updateMasterLink() {
-    links_.clear();
-    linkNoRow_ = false;
-    if (!master_ || masterFields_.empty())
-        return;
-    const std::vector<std::string> params = parameterNamesOf(commandText_);
-    const std::vector<std::string> masterNames = splitNames(masterFields_, ';');
-    const std::vector<std::string> detailNames = splitNames(detailFields_, ';');
-    for (std::size_t i = 0; i < masterNames.size(); ++i) {
-        const std::string& name = masterNames[i];
-        if (std::any_of(params.begin(), params.end(),
-                        [&](const std::string& p) { return sameNameNoCase(p, name); }))
-            continue;  // fed to the statement
-        const std::string& own = i < detailNames.size() ? detailNames[i] : name;
-        const int column = fieldIndex(own);
-        if (column < 0)
-            throw Error("master link: no field " + own + " in the detail");
-        const int masterColumn = master_->fieldIndex(name);
-        jet::Value value;
-        if (masterColumn >= 0 && master_->isActive() && master_->currentRow() >= 0)
-            value = master_->valueAt(master_->currentRow(), masterColumn);
-        if (value.isNull())
-            linkNoRow_ = true;  // no master row (or a row without a key): nothing matches
-        links_.emplace_back(column, std::move(value));
-    }
-}
-
-bool Dataset::passesMasterLink(int rowId) const {
-    if (linkNoRow_)
-        return false;
-    for (const auto& [column, value] : links_)
-        if (!cellEquals(store_->cell(rowId, column), value, false, false))
-            return false;
-    return true;
-}
-
-void Dataset::addDetail(Dataset* detail) {
-    details_.push_back(detail);
-}
-
-void Dataset::removeDetail(Dataset* detail) {
-    details_.erase(std::remove(details_.begin(), details_.end(), detail), details_.end());
-}
-
-void Dataset::notifyDetails() {
-    if (details_.empty())
-        return;
-    if (controlsDisabled()) {
-        detailsPending_ = true;
-        return;
-    }
-    const std::vector<Dataset*> details = details_;
-    for (Dataset* d : details)
-        d->masterChanged();
-}
-
-void Dataset::masterChanged() {
-    if (!isActive())
-        return;
-    checkBrowseMode();
-    if (linkedOnClientOnly()) {
-        updateMasterLink();
-        applyOrder(-1);
-        bof_ = true;
-        eof_ = order_.empty();
-        emitReset();
-        emitCurrent();
-        notifyDetails();
-    } else {
-        reread(false);
-    }
-    // The detail stands on a new row, as a move to its first row would put it.
-    if (events.afterScroll)
-        events.afterScroll(*this);
-}
-
 // --- Open / close ----------------------------------------------------------------
 
 void Dataset::doBeforeOpen() {
@@ -467,24 +124,8 @@ void Dataset::loadRows() {
         defs.push_back(std::move(d));
     }
     detectUpdateTable();
-    if (writeBack_) {
-        for (FieldDef& d : defs)
-            for (const jet::Column& c : writeBack_->columns)
-                if (sameNameNoCase(c.name, d.name)) {
-                    if (d.type == jet::ColumnType::Unknown)
-                        d.type = c.type;
-                    if (d.size == 0)
-                        d.size = c.size;
-                    if (d.precision == 0)
-                        d.precision = c.precision;
-                    if (d.scale == 0)
-                        d.scale = c.scale;
-                    if (d.table.empty())
-                        d.table = writeBack_->table;
-                    d.key = d.key || sameNameNoCase(c.name, writeBack_->keyName);
-                    d.autoIncrement = d.autoIncrement || c.autoIncrement;
-                }
-    }
+    if (writeBack_)
+        writeBack_->describe(defs);
     appendLookupDefs(defs);
     const std::vector<LookupPlan> lookups = planLookups(defs, true);
     auto rows = std::make_shared<RowStore>(static_cast<int>(defs.size()));
@@ -944,206 +585,6 @@ bool Dataset::setCurrentRow(int row) {
     return true;
 }
 
-// --- Bookmarks and locate ------------------------------------------------------------
-
-void Dataset::setKeyFields(std::string fields) {
-    keyFields_ = std::move(fields);
-    keyCacheValid_ = false;
-}
-
-std::vector<int> Dataset::keyFieldIndexes() const {
-    if (keyCacheValid_)
-        return keyCache_;
-    std::vector<int> out;
-    if (!keyFields_.empty()) {
-        for (const std::string& n : splitNames(keyFields_, ';')) {
-            int i = fieldIndex(n);
-            if (i >= 0)
-                out.push_back(i);
-        }
-    }
-    if (out.empty())
-        for (std::size_t i = 0; i < fields_.size(); ++i)
-            if (fields_[i].key)
-                out.push_back(static_cast<int>(i));
-    if (out.empty()) {
-        std::vector<int> ids;
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            const std::string& n = fields_[i].name;
-            if (sameNameNoCase(n, "id") || (n.size() > 3 && sameNameNoCase(n.substr(0, 3), "id_")))
-                ids.push_back(static_cast<int>(i));
-        }
-        // A view's own key: the first "ID" field whose values are all present
-        // and all different (WorkView: ID_Work; PersonWorkView: ID_PersonWork).
-        // With fewer than two rows nothing tells, and all of them are used.
-        if (store_ && order_.size() > 1) {
-            for (int column : ids) {
-                std::unordered_set<std::int64_t> seen;
-                seen.reserve(order_.size());
-                bool unique = true;
-                for (std::int32_t id : order_) {
-                    const Cell c = store_->cell(id, column);
-                    if ((c.tag != Tag::Int32 && c.tag != Tag::Int64) || !seen.insert(c.i).second) {
-                        unique = false;
-                        break;
-                    }
-                }
-                if (unique) {
-                    out.push_back(column);
-                    break;
-                }
-            }
-        }
-        if (out.empty())
-            out = ids;
-    }
-    if (out.empty())
-        for (std::size_t i = 0; i < fields_.size(); ++i)
-            out.push_back(static_cast<int>(i));
-    if (isActive()) {
-        keyCache_ = out;
-        keyCacheValid_ = true;
-    }
-    return out;
-}
-
-int Dataset::findByKey(const Bookmark& b) const {
-    if (b.key_.empty() || b.key_.size() != b.keyNames_.size())
-        return -1;
-    std::vector<int> columns;
-    for (const std::string& n : b.keyNames_) {
-        const int i = fieldIndex(n);
-        if (i < 0)
-            return -1;
-        columns.push_back(i);
-    }
-    std::vector<Probe> probes;
-    for (const auto& v : b.key_)
-        probes.emplace_back(v);
-    const int size = static_cast<int>(order_.size());
-    auto matches = [&](int r) {
-        for (std::size_t k = 0; k < columns.size(); ++k)
-            if (!probes[k].matches(store_->cell(order_[static_cast<std::size_t>(r)], columns[k]),
-                                   {}))
-                return false;
-        return true;
-    };
-    if (b.position_ >= 0 && b.position_ < size && matches(b.position_))
-        return b.position_;
-    for (int r = 0; r < size; ++r)
-        if (matches(r))
-            return r;
-    return -1;
-}
-
-Bookmark Dataset::bookmark() const {
-    Bookmark b;
-    if (!isActive() || pos_ < 0)
-        return b;
-    const int id = order_[static_cast<std::size_t>(pos_)];
-    b.store_ = std::weak_ptr<const void>(std::static_pointer_cast<const void>(store_));
-    b.rowId_ = id;
-    b.position_ = pos_;
-    if (state_ != State::Insert) {
-        for (int i : keyFieldIndexes()) {
-            b.keyNames_.push_back(fields_[static_cast<std::size_t>(i)].name);
-            b.key_.push_back(store_->value(id, i));
-        }
-    }
-    return b;
-}
-
-int Dataset::findBookmark(const Bookmark& b) const {
-    if (b.isNull() || !isActive())
-        return -1;
-    const int size = static_cast<int>(order_.size());
-    std::shared_ptr<const void> taken = b.store_.lock();
-    if (taken && taken.get() == static_cast<const void*>(store_.get())) {
-        if (b.position_ >= 0 && b.position_ < size &&
-            order_[static_cast<std::size_t>(b.position_)] == b.rowId_)
-            return b.position_;
-        for (int r = 0; r < size; ++r)
-            if (order_[static_cast<std::size_t>(r)] == b.rowId_)
-                return r;
-        return -1;
-    }
-    return findByKey(b);
-}
-
-bool Dataset::bookmarkValid(const Bookmark& bookmark) const {
-    return findBookmark(bookmark) >= 0;
-}
-
-bool Dataset::gotoBookmark(const Bookmark& bookmark) {
-    const int row = findBookmark(bookmark);
-    if (row < 0)
-        return false;
-    if (!beginScroll())
-        return false;
-    // Posting a pending row may have moved rows; look again.
-    const int again = findBookmark(bookmark);
-    if (again < 0) {
-        endScroll(pos_);
-        return false;
-    }
-    bof_ = eof_ = false;
-    endScroll(again);
-    return true;
-}
-
-bool Dataset::locate(std::string_view fields, const std::vector<jet::Value>& values,
-                     LocateOptions options) {
-    requireActive();
-    const std::vector<std::string> names = splitNames(fields, ';');
-    if (names.empty() || names.size() != values.size())
-        throw Error("locate: " + std::to_string(names.size()) + " fields but " +
-                    std::to_string(values.size()) + " values");
-    std::vector<int> columns;
-    for (const auto& n : names) {
-        int i = fieldIndex(n);
-        if (i < 0)
-            throw Error("locate: unknown field " + n);
-        columns.push_back(i);
-    }
-    try {
-        checkBrowseMode();
-    } catch (const Abort&) {
-        return false;
-    }
-    std::vector<Probe> probes;
-    probes.reserve(values.size());
-    for (const auto& v : values)
-        probes.emplace_back(v);
-    const RowStore& rows = *store_;
-    const std::size_t size = order_.size();
-    for (std::size_t r = 0; r < size; ++r) {
-        const int id = order_[r];
-        bool all = true;
-        for (std::size_t k = 0; k < columns.size() && all; ++k)
-            all = probes[k].matches(rows.cell(id, columns[k]), options);
-        if (all) {
-            if (!beginScroll())
-                return false;
-            bof_ = eof_ = false;
-            endScroll(static_cast<int>(r));
-            return true;
-        }
-    }
-    return false;
-}
-
-bool Dataset::locate(std::string_view field, const jet::Value& value, LocateOptions options) {
-    return locate(field, std::vector<jet::Value>{value}, options);
-}
-
-bool Dataset::locate(std::string_view fields, const QVariantList& values, LocateOptions options) {
-    std::vector<jet::Value> v;
-    v.reserve(static_cast<std::size_t>(values.size()));
-    for (const QVariant& q : values)
-        v.push_back(variantValue(q));
-    return locate(fields, v, options);
-}
-
 // --- Clone ------------------------------------------------------------------------------
 
 std::unique_ptr<Dataset> Dataset::clone() const {
@@ -1346,14 +787,12 @@ bool Dataset::deleteRecord() {
     const int id = order_[static_cast<std::size_t>(pos_)];
     if (connection_) {
         detectUpdateTable();
-        if (!writeBack_ || writeBack_->keyName.empty())
+        if (!writeBack_ || !writeBack_->hasKey())
             throw Error("cannot delete: the statement does not read one table with a key");
-        const int key = fieldIndex(writeBack_->keyName);
+        const int key = fieldIndex(writeBack_->keyName());
         if (key < 0)
-            throw Error("cannot delete: the key " + writeBack_->keyName + " is not read");
-        connection_->execute("delete from " + bracket(writeBack_->table) + " where " +
-                                 bracket(writeBack_->keyName) + " = :key",
-                             {{"key", store_->value(id, key)}});
+            throw Error("cannot delete: the key " + writeBack_->keyName() + " is not read");
+        writeBack_->remove(store_->value(id, key));
     }
     store_->markDeleted(id);
     order_.erase(order_.begin() + pos_);
@@ -1380,7 +819,7 @@ void Dataset::setUpdateTable(std::string table) {
 
 std::string Dataset::updateTable() const {
     detectUpdateTable();
-    return writeBack_ ? writeBack_->table : std::string();
+    return writeBack_ ? writeBack_->table() : std::string();
 }
 
 bool Dataset::canModify() const {
@@ -1389,7 +828,7 @@ bool Dataset::canModify() const {
     if (!connection_)
         return true;
     detectUpdateTable();
-    return writeBack_ && !writeBack_->keyName.empty();
+    return writeBack_ && writeBack_->hasKey();
 }
 
 void Dataset::detectUpdateTable() const {
@@ -1397,28 +836,8 @@ void Dataset::detectUpdateTable() const {
         return;
     updateTableKnown_ = true;
     writeBack_.reset();
-    std::string table = updateTableExplicit_ ? updateTable_ : singleTableOf(commandText_);
-    if (table.empty() || !connection_->tableExists(table))
-        return;
-    auto wb = std::make_shared<WriteBack>();
-    wb->table = table;
-    wb->columns = connection_->tableColumns(table);
-    for (const auto& c : wb->columns)
-        if (c.primaryKey || c.autoIncrement) {
-            wb->keyName = c.name;
-            wb->keyAutoIncrement = c.autoIncrement;
-            break;
-        }
-    if (wb->keyName.empty()) {
-        // A table whose key is not declared: the "ID_" column or "ID".
-        for (const auto& c : wb->columns)
-            if (sameNameNoCase(c.name, "id") ||
-                (c.name.size() > 3 && sameNameNoCase(c.name.substr(0, 3), "id_"))) {
-                wb->keyName = c.name;
-                break;
-            }
-    }
-    writeBack_ = std::move(wb);
+    const std::string table = updateTableExplicit_ ? updateTable_ : singleTableOf(commandText_);
+    writeBack_ = TableWriter::find(*connection_, table);
 }
 
 void Dataset::writeBack() {
@@ -1427,61 +846,14 @@ void Dataset::writeBack() {
     detectUpdateTable();
     if (!writeBack_)
         throw Error("cannot write: the statement does not read exactly one table");
-    const WriteBack& wb = *writeBack_;
-    const int key = wb.keyName.empty() ? -1 : fieldIndex(wb.keyName);
-    auto isColumn = [&](const std::string& name) {
-        for (const auto& c : wb.columns)
-            if (sameNameNoCase(c.name, name))
-                return true;
-        return false;
-    };
-    jet::Params params;
+    const int key = writeBack_->hasKey() ? fieldIndex(writeBack_->keyName()) : -1;
     if (state_ == State::Insert) {
-        std::string names, places;
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            const bool isKey = static_cast<int>(i) == key;
-            if (fields_[i].lookup || !isColumn(fields_[i].name) || buffer_[i].isNull())
-                continue;
-            if (isKey && wb.keyAutoIncrement)
-                continue;
-            const std::string place = "v" + std::to_string(params.size());
-            names += (names.empty() ? "" : ", ") + bracket(fields_[i].name);
-            places += (places.empty() ? ":" : ", :") + place;
-            params.emplace_back(place, buffer_[i]);
-        }
-        if (names.empty()) {
-            // A row with nothing set: name one column that is not the key.
-            for (const auto& c : wb.columns)
-                if (!sameNameNoCase(c.name, wb.keyName)) {
-                    names = bracket(c.name);
-                    places = "null";
-                    break;
-                }
-        }
-        connection_->execute(
-            "insert into " + bracket(wb.table) + " (" + names + ") values (" + places + ")",
-            params);
-        if (key >= 0 && (wb.keyAutoIncrement || buffer_[static_cast<std::size_t>(key)].isNull()))
-            buffer_[static_cast<std::size_t>(key)] =
-                jet::Value::integer(connection_->lastInsertId());
+        writeBack_->insert(fields_, buffer_, key);
         return;
     }
     if (key < 0)
-        throw Error("cannot write: the table " + wb.table + " has no key that is read");
-    std::string sets;
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (!changed_[i] || fields_[i].lookup || !isColumn(fields_[i].name))
-            continue;
-        const std::string place = "v" + std::to_string(params.size());
-        sets += (sets.empty() ? "" : ", ") + bracket(fields_[i].name) + " = :" + place;
-        params.emplace_back(place, buffer_[i]);
-    }
-    if (sets.empty())
-        return;
-    params.emplace_back("key", store_->value(editRowId_, key));
-    connection_->execute("update " + bracket(wb.table) + " set " + sets + " where " +
-                             bracket(wb.keyName) + " = :key",
-                         params);
+        throw Error("cannot write: the table " + writeBack_->table() + " has no key that is read");
+    writeBack_->update(fields_, buffer_, changed_, store_->value(editRowId_, key));
 }
 
 std::vector<jet::Value> Dataset::rowValues(int rowId) const {
@@ -1508,105 +880,6 @@ void Dataset::setBufferValue(int column, const jet::Value& value) {
     if (!lookups_.empty())
         lookupEdited(column);
     emitRowChanged(pos_);
-}
-
-// --- Fields -------------------------------------------------------------------------------
-
-int Dataset::fieldIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (sameNameNoCase(fields_[i].name, name))
-            return static_cast<int>(i);
-    return -1;
-}
-
-Field Dataset::field(int index) {
-    if (index < 0 || index >= fieldCount())
-        throw Error("field index out of range");
-    return Field(this, index);
-}
-
-Field Dataset::field(std::string_view name) {
-    int i = fieldIndex(name);
-    if (i < 0)
-        throw Error("Field '" + std::string(name) + "' not found");
-    return Field(this, i);
-}
-
-std::optional<Field> Dataset::findField(std::string_view name) {
-    int i = fieldIndex(name);
-    if (i < 0)
-        return std::nullopt;
-    return Field(this, i);
-}
-
-Dataset::FieldLook& Dataset::look(std::string_view field) {
-    for (auto& l : looks_)
-        if (sameNameNoCase(l.name, field))
-            return l;
-    looks_.push_back(FieldLook{std::string(field), {}, {}, true, false});
-    const int k = static_cast<int>(looks_.size()) - 1;
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (sameNameNoCase(fields_[i].name, field))
-            lookOfField_[i] = k;
-    return looks_.back();
-}
-
-const Dataset::FieldLook* Dataset::lookOf(int index) const {
-    if (index < 0 || index >= static_cast<int>(lookOfField_.size()))
-        return nullptr;
-    const int k = lookOfField_[static_cast<std::size_t>(index)];
-    return k < 0 ? nullptr : &looks_[static_cast<std::size_t>(k)];
-}
-
-QString Dataset::displayLabel(int index) const {
-    const FieldLook* l = lookOf(index);
-    if (l && !l->label.isEmpty())
-        return l->label;
-    return QString::fromStdString(fields_.at(static_cast<std::size_t>(index)).name);
-}
-
-void Dataset::setDisplayLabel(std::string_view field, const QString& label) {
-    look(field).label = label;
-    emitHeader();
-}
-
-QString Dataset::displayFormat(int index) const {
-    const FieldLook* l = lookOf(index);
-    if (l && !l->format.isEmpty())
-        return l->format;
-    const FieldDef& d = fields_.at(static_cast<std::size_t>(index));
-    if (!floatFormat_.isEmpty() && (d.isFloat() || d.type == jet::ColumnType::Unknown))
-        return floatFormat_;
-    return {};
-}
-
-void Dataset::setDisplayFormat(std::string_view field, const QString& format) {
-    look(field).format = format;
-    emitReset();
-}
-
-bool Dataset::isFieldVisible(int index) const {
-    const FieldLook* l = lookOf(index);
-    return !l || l->visible;
-}
-
-void Dataset::setFieldVisible(std::string_view field, bool visible) {
-    look(field).visible = visible;
-    emitHeader();
-}
-
-bool Dataset::isFieldReadOnly(int index) const {
-    const FieldLook* l = lookOf(index);
-    return l && l->readOnly;
-}
-
-void Dataset::setFieldReadOnly(std::string_view field, bool readOnly) {
-    look(field).readOnly = readOnly;
-}
-
-void Dataset::setFloatDisplayFormat(const QString& format) {
-    floatFormat_ = format;
-    emitReset();
 }
 
 // --- Rows for views --------------------------------------------------------------------

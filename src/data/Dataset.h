@@ -25,6 +25,7 @@ namespace data {
 
 class RowStore;
 class RowFilter;
+class TableWriter;
 
 enum class State { Inactive, Browse, Edit, Insert };
 
@@ -309,7 +310,6 @@ private:
     struct FieldLook;
     struct ColumnFilter;
     struct SortKey;
-    struct WriteBack;
 
     void requireActive() const;
     void requireEditing() const;
@@ -398,7 +398,7 @@ private:
     std::string updateTable_;
     bool updateTableExplicit_ = false;
     mutable bool updateTableKnown_ = false;
-    mutable std::shared_ptr<WriteBack> writeBack_;
+    mutable std::shared_ptr<TableWriter> writeBack_;
     std::vector<jet::Value> buffer_;
     std::vector<bool> changed_;
     bool modified_ = false;

@@ -5,6 +5,7 @@
 #include "data/Compare.h"
 #include "data/Dataset.h"
 #include "data/RowStore.h"
+#include "data/StatementText.h"
 #include "data/ValueText.h"
 
 namespace data {
@@ -19,10 +20,7 @@ std::vector<std::string> names(const std::string& list) {
             part += c;
             continue;
         }
-        while (!part.empty() && std::isspace(static_cast<unsigned char>(part.front())))
-            part.erase(0, 1);
-        while (!part.empty() && std::isspace(static_cast<unsigned char>(part.back())))
-            part.pop_back();
+        part = trim(part);
         if (!part.empty())
             out.push_back(part);
         part.clear();

@@ -8,6 +8,7 @@
 
 #include "data/Compare.h"
 #include "data/Errors.h"
+#include "data/StatementText.h"
 
 namespace data {
 
@@ -523,15 +524,6 @@ private:
     int column_;
 };
 
-std::string trimmed(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return std::string(s.substr(b, e - b));
-}
-
 bool blank(std::string_view s) {
     for (char c : s)
         if (!std::isspace(static_cast<unsigned char>(c)))
@@ -553,7 +545,7 @@ RowFilter::RowFilter(const std::vector<FieldDef>& fields, std::string_view datas
         } catch (const Error&) {
             // A value offered by the filter cell's list arrives as ' + value + '
             // without its own quotes doubled ('O'Brien'): take it whole.
-            const std::string t = trimmed(text);
+            const std::string t = trim(text);
             if (t.size() < 2 || t.front() != '\'' || t.back() != '\'')
                 throw;
             auto n = std::make_unique<FilterNode>();

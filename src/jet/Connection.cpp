@@ -109,36 +109,37 @@ struct Connection::Impl {
         }
     }
 
+    // The statements that create the indexes of a table.
+    void saveIndexes(const std::string& table, std::vector<std::string>& out) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "select sql from sqlite_master where type = 'index' and tbl_name = "
+                               "?1 collate nocase and sql is not null",
+                               -1, &q, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(q, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(q) == SQLITE_ROW)
+                out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+        }
+        sqlite3_finalize(q);
+    }
+
     // Runs a translation of several SQLite statements as one unit.
     std::int64_t runAll(const Translation& t, std::string_view jet) {
         exec("SAVEPOINT jet_unit");
         std::vector<std::string> indexes;
         std::int64_t changes = 0;
         try {
-            for (const auto& s : t.sql) {
-                if (s.rfind("@reindex ", 0) == 0) {
+            for (const auto& step : t.steps) {
+                if (step.kind == Step::Kind::RestoreIndexes) {
                     for (const auto& ix : indexes)
                         exec(ix);
                     continue;
                 }
-                if (s.rfind("DROP TABLE ", 0) == 0 && t.sql.size() > 1) {
-                    // keep the indexes of a table that is being rebuilt
-                    sqlite3_stmt* q = nullptr;
-                    std::string name = s.substr(11);
-                    if (name.size() >= 2 && name.front() == '"')
-                        name = name.substr(1, name.size() - 2);
-                    if (sqlite3_prepare_v2(
-                            db,
-                            "select sql from sqlite_master where type = 'index' and tbl_name = ?1 "
-                            "collate nocase and sql is not null",
-                            -1, &q, nullptr) == SQLITE_OK) {
-                        sqlite3_bind_text(q, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-                        while (sqlite3_step(q) == SQLITE_ROW)
-                            indexes.emplace_back(
-                                reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
-                    }
-                    sqlite3_finalize(q);
+                if (step.kind == Step::Kind::SaveIndexes) {
+                    saveIndexes(step.text, indexes);
+                    continue;
                 }
+                const std::string& s = step.text;
                 sqlite3_stmt* st = nullptr;
                 int rc = sqlite3_prepare_v2(db, s.c_str(), int(s.size()), &st, nullptr);
                 if (rc != SQLITE_OK)
@@ -480,10 +481,12 @@ sqlite3* Connection::handle() const {
 std::string Connection::translate(std::string_view jetSql) {
     auto t = impl_->translation(jetSql);
     std::string out;
-    for (const auto& s : t->sql) {
+    for (const auto& s : t->steps) {
+        if (s.kind != Step::Kind::Run)
+            continue;
         if (!out.empty())
             out += ";\n";
-        out += s;
+        out += s.text;
     }
     return out;
 }
@@ -500,11 +503,11 @@ Statement Connection::prepare(std::string_view jetSql) {
     im->conn = impl_.get();
     im->t = impl_->translation(jetSql);
     im->jet = std::string(jetSql);
-    if (im->t->sql.size() != 1) {
+    if (!im->t->single()) {
         im->multi = true;
         return Statement(std::move(im));
     }
-    const std::string& s = im->t->sql[0];
+    const std::string& s = im->t->steps[0].text;
     int rc = sqlite3_prepare_v3(impl_->db, s.c_str(), int(s.size()), 0, &im->stmt, nullptr);
     if (rc != SQLITE_OK)
         raise(impl_->db, rc, jetSql);

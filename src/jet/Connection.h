@@ -108,7 +108,17 @@ public:
     std::vector<std::string> tableNames();
     std::vector<std::string> viewNames();
 
-    // The raw handle, for the backup copy and for measurements.
+    // Writes a consistent copy of the whole database to a new file at `path` (an existing
+    // file there is replaced). A read transaction is held while it is written, so no writer
+    // can be half-way through. A database kept with a rollback journal is copied byte for
+    // byte; one that keeps committed pages in a write-ahead log is copied through the
+    // engine's online backup, which includes what is still in the log, and the copy is a
+    // single file. Throws jet::Error: Kind::Misuse inside a transaction (what it wrote may
+    // already be in the file), Kind::Engine when the copy cannot be written; a partial file
+    // may then be left at `path` (callers write to a temporary name).
+    void backupTo(const std::string& path);
+
+    // The raw handle, for measurements.
     sqlite3* handle() const;
 
     struct Impl;

@@ -6,16 +6,20 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "jet/DateMath.h"
 #include "jet/Error.h"
+#include "jet/FunctionArgs.h"
 #include "jet/Value.h"
 
 namespace jet {
 
 namespace {
+
+using namespace fn;
 
 // ---------------------------------------------------------------- UTF-8 and case
 
@@ -227,121 +231,6 @@ bool matchPattern(const std::vector<PatternItem>& pat, std::string_view value) {
 }
 
 // ---------------------------------------------------------------- values
-
-std::string numberText(double d) {
-    if (d == 0)
-        return "0";
-    if (std::isnan(d) || std::isinf(d))
-        return std::to_string(d);
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, d);
-    return std::string(buf, r.ptr);
-}
-
-std::string_view textOf(sqlite3_value* v) {
-    const unsigned char* t = sqlite3_value_text(v);
-    return t ? std::string_view(reinterpret_cast<const char*>(t), size_t(sqlite3_value_bytes(v)))
-             : std::string_view();
-}
-
-// The text of a value as Jet's CStr writes it.
-std::string strOf(sqlite3_value* v) {
-    switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL:
-            return {};
-        case SQLITE_INTEGER:
-            return std::to_string(sqlite3_value_int64(v));
-        case SQLITE_FLOAT:
-            return numberText(sqlite3_value_double(v));
-        default:
-            return std::string(textOf(v));
-    }
-}
-
-// A text that is wholly a number (blanks around allowed).
-bool parseNumber(std::string_view s, double& out) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t'))
-        ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
-        --e;
-    if (b == e)
-        return false;
-    std::string t(s.substr(b, e - b));
-    if (t[0] == '+')
-        t.erase(0, 1);
-    auto r = std::from_chars(t.data(), t.data() + t.size(), out);
-    return r.ec == std::errc() && r.ptr == t.data() + t.size();
-}
-
-enum class Num { None, Int, Real };
-struct Number {
-    Num kind = Num::None;
-    std::int64_t i = 0;
-    double d = 0;
-    double real() const { return kind == Num::Int ? double(i) : d; }
-};
-
-Number numberOf(sqlite3_value* v) {
-    Number n;
-    switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-            n.kind = Num::Int;
-            n.i = sqlite3_value_int64(v);
-            return n;
-        case SQLITE_FLOAT:
-            n.kind = Num::Real;
-            n.d = sqlite3_value_double(v);
-            return n;
-        case SQLITE_TEXT: {
-            double d;
-            if (parseNumber(textOf(v), d)) {
-                n.kind = Num::Real;
-                n.d = d;
-                if (d == std::trunc(d) && std::fabs(d) < 9e15) {
-                    n.kind = Num::Int;
-                    n.i = std::int64_t(d);
-                }
-            }
-            return n;
-        }
-        default:
-            return n;
-    }
-}
-
-bool dateOf(sqlite3_value* v, DateTime& d) {
-    int t = sqlite3_value_type(v);
-    if (t == SQLITE_TEXT)
-        return date_math::parseAny(textOf(v), d);
-    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
-        d = DateTime::fromSerial(sqlite3_value_double(v));
-        return true;
-    }
-    return false;
-}
-
-void resultDate(sqlite3_context* ctx, const DateTime& d) {
-    if (!date_math::isValid(d)) {
-        sqlite3_result_error(ctx, "Date out of range", -1);
-        return;
-    }
-    std::string s = d.toIso();
-    sqlite3_result_text(ctx, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
-}
-
-void resultNumber(sqlite3_context* ctx, double d) {
-    if (d == std::trunc(d) && std::fabs(d) < 9e15)
-        sqlite3_result_int64(ctx, std::int64_t(d));
-    else
-        sqlite3_result_double(ctx, d);
-}
-
-void mismatch(sqlite3_context* ctx, const char* what) {
-    std::string m = std::string("Data type mismatch in ") + what;
-    sqlite3_result_error(ctx, m.c_str(), -1);
-}
-
 double roundHalfEven(double x, int digits) {
     if (!std::isfinite(x))
         return x;
@@ -371,10 +260,8 @@ double roundHalfAway(double x, int digits) {
 // ---------------------------------------------------------------- functions
 
 void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (nullIn(ctx, argv, {0, 1}))
         return;
-    }
     auto* pat = static_cast<std::vector<PatternItem>*>(sqlite3_get_auxdata(ctx, 1));
     if (!pat) {
         try {
@@ -419,11 +306,10 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
             return;
         }
     }
-    Number a = numberOf(argv[0]), b = numberOf(argv[1]);
-    if (a.kind == Num::None || b.kind == Num::None) {
-        mismatch(ctx, "expression (+)");
+    Number a, b;
+    if (!readNumber(ctx, argv[0], a, "expression (+)") ||
+        !readNumber(ctx, argv[1], b, "expression (+)"))
         return;
-    }
     if (a.kind == Num::Int && b.kind == Num::Int) {
         std::int64_t r;
         if (!__builtin_add_overflow(a.i, b.i, &r)) {
@@ -451,11 +337,10 @@ void fnSub(sqlite3_context* ctx, int, sqlite3_value** argv) {
         resultDate(ctx, DateTime::fromSerial(da.toSerial() - sqlite3_value_double(argv[1])));
         return;
     }
-    Number a = numberOf(argv[0]), b = numberOf(argv[1]);
-    if (a.kind == Num::None || b.kind == Num::None) {
-        mismatch(ctx, "expression (-)");
+    Number a, b;
+    if (!readNumber(ctx, argv[0], a, "expression (-)") ||
+        !readNumber(ctx, argv[1], b, "expression (-)"))
         return;
-    }
     if (a.kind == Num::Int && b.kind == Num::Int) {
         std::int64_t r;
         if (!__builtin_sub_overflow(a.i, b.i, &r)) {
@@ -473,19 +358,15 @@ void fnCat(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (nullIn(ctx, argv, {0}))
         return;
-    }
     std::string s = strOf(argv[0]);
     sqlite3_result_text(ctx, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
 }
 
 void fnStrNum(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (nullIn(ctx, argv, {0}))
         return;
-    }
     std::string s = strOf(argv[0]);
     Number n = numberOf(argv[0]);
     if (n.kind != Num::None && n.real() >= 0)
@@ -494,16 +375,11 @@ void fnStrNum(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL ||
-        (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
-        sqlite3_result_null(ctx);
+    if (argc > 1 ? nullIn(ctx, argv, {0, 1}) : nullIn(ctx, argv, {0}))
         return;
-    }
-    Number n = numberOf(argv[0]);
-    if (n.kind == Num::None) {
-        mismatch(ctx, "Round");
+    Number n;
+    if (!readNumber(ctx, argv[0], n, "Round"))
         return;
-    }
     int digits = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
     if (digits < 0 || digits > 15) {
         sqlite3_result_error(ctx, "Invalid procedure call: Round with a bad number of decimals",
@@ -522,10 +398,8 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void fnDecimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (nullIn(ctx, argv, {0}))
         return;
-    }
     Number n = numberOf(argv[0]);
     if (n.kind == Num::None) {
         // an empty text too: Jet refuses it rather than storing a null
@@ -540,10 +414,8 @@ void fnDecimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnCint(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (nullIn(ctx, argv, {0}))
         return;
-    }
     Number n = numberOf(argv[0]);
     if (n.kind == Num::None) {
         DateTime d;
@@ -561,10 +433,8 @@ void fnCint(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnCdbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (nullIn(ctx, argv, {0}))
         return;
-    }
     Number n = numberOf(argv[0]);
     if (n.kind != Num::None) {
         sqlite3_result_double(ctx, n.real());
@@ -579,10 +449,8 @@ void fnCdbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (nullIn(ctx, argv, {0}))
         return;
-    }
     std::string s;
     for (char c : strOf(argv[0]))
         if (c != ' ' && c != '\t')
@@ -594,29 +462,16 @@ void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnCdate(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    int t = sqlite3_value_type(argv[0]);
-    if (t == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
     DateTime d;
-    if (!dateOf(argv[0], d)) {
-        mismatch(ctx, "a date value");
+    if (!openDates(ctx, argv, {0}, &d, "a date value"))
         return;
-    }
     resultDate(ctx, d);
 }
 
 void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
     DateTime d;
-    if (!dateOf(argv[0], d)) {
-        mismatch(ctx, "DateValue");
+    if (!openDates(ctx, argv, {0}, &d, "DateValue"))
         return;
-    }
     d.hour = d.minute = d.second = 0;
     resultDate(ctx, d);
 }
@@ -641,310 +496,29 @@ void fnCbool(sqlite3_context* ctx, int, sqlite3_value** argv) {
             return;
         }
     }
-    Number n = numberOf(argv[0]);
-    if (n.kind == Num::None) {
-        mismatch(ctx, "a yes/no value");
+    Number n;
+    if (!readNumber(ctx, argv[0], n, "a yes/no value"))
         return;
-    }
     sqlite3_result_int(ctx, n.real() != 0 ? -1 : 0);
 }
 
-// "YYYY-MM-DD" (and any time after it) moved by whole days, without a round trip through
-// the serial number.
-bool addWholeDays(std::string_view s, std::int64_t days, sqlite3_context* ctx) {
-    if (s.size() < 10 || s[4] != '-' || s[7] != '-')
-        return false;
-    auto digit = [&](size_t k) { return s[k] >= '0' && s[k] <= '9'; };
-    for (size_t k : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
-        if (!digit(k))
-            return false;
-    if (s.size() > 10 && s[10] != ' ')
-        return false;
-    int y = (s[0] - '0') * 1000 + (s[1] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');
-    int m = (s[5] - '0') * 10 + (s[6] - '0');
-    int d = (s[8] - '0') * 10 + (s[9] - '0');
-    if (m < 1 || m > 12 || d < 1 || d > 31)
-        return false;
-    std::int64_t dn = date_math::daysFromCivil(y, m, d) + days;
-    int ny, nm, nd;
-    date_math::civilFromDays(dn, ny, nm, nd);
-    if (ny < 100 || ny > 9999)
-        return false;
-    char buf[32];
-    buf[0] = char('0' + ny / 1000);
-    buf[1] = char('0' + ny / 100 % 10);
-    buf[2] = char('0' + ny / 10 % 10);
-    buf[3] = char('0' + ny % 10);
-    buf[4] = '-';
-    buf[5] = char('0' + nm / 10);
-    buf[6] = char('0' + nm % 10);
-    buf[7] = '-';
-    buf[8] = char('0' + nd / 10);
-    buf[9] = char('0' + nd % 10);
-    size_t rest = std::min<size_t>(s.size() - 10, sizeof buf - 10);
-    std::memcpy(buf + 10, s.data() + 10, rest);
-    sqlite3_result_text(ctx, buf, int(10 + rest), SQLITE_TRANSIENT);
-    return true;
-}
-
-void fnDateAddDays(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT &&
-        sqlite3_value_type(argv[1]) == SQLITE_INTEGER &&
-        addWholeDays(textOf(argv[0]), sqlite3_value_int64(argv[1]), ctx))
-        return;
-    DateTime d;
-    Number n = numberOf(argv[1]);
-    if (!dateOf(argv[0], d) || n.kind == Num::None) {
-        mismatch(ctx, "date arithmetic");
-        return;
-    }
-    resultDate(ctx, DateTime::fromSerial(d.toSerial() + n.real()));
-}
-
-void fnDateDiffDays(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    DateTime a, b;
-    if (!dateOf(argv[0], a) || !dateOf(argv[1], b)) {
-        mismatch(ctx, "date arithmetic");
-        return;
-    }
-    resultNumber(ctx, b.toSerial() - a.toSerial());
-}
-
-void fnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    for (int i = 0; i < 3; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-    Number y = numberOf(argv[0]), m = numberOf(argv[1]), d = numberOf(argv[2]);
-    if (y.kind == Num::None || m.kind == Num::None || d.kind == Num::None) {
-        mismatch(ctx, "DateSerial");
-        return;
-    }
-    std::int64_t yy = std::int64_t(std::nearbyint(y.real()));
-    if (yy >= 0 && yy < 30)
-        yy += 2000;
-    else if (yy >= 30 && yy < 100)
-        yy += 1900;
-    if (std::fabs(m.real()) > 1e6 || std::fabs(d.real()) > 1e7 || yy > 99999 || yy < -99999) {
-        sqlite3_result_error(ctx, "Date out of range", -1);
-        return;
-    }
-    resultDate(ctx, date_math::serialDate(yy, std::int64_t(std::nearbyint(m.real())),
-                                          std::int64_t(std::nearbyint(d.real()))));
-}
-
-void fnTimeSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    for (int i = 0; i < 3; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-    double secs = sqlite3_value_double(argv[0]) * 3600 + sqlite3_value_double(argv[1]) * 60 +
-                  sqlite3_value_double(argv[2]);
-    resultDate(ctx, DateTime::fromSerial(secs / 86400.0));
-}
-
-int daysInMonth(int y, int m) {
-    static const int k[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
-        return 29;
-    return k[m - 1];
-}
-
-std::string intervalOf(sqlite3_value* v) {
-    std::string s;
-    for (char c : textOf(v))
-        s += char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    DateTime d;
-    Number n = numberOf(argv[1]);
-    if (!dateOf(argv[2], d) || n.kind == Num::None) {
-        mismatch(ctx, "DateAdd");
-        return;
-    }
-    std::string iv = intervalOf(argv[0]);
-    std::int64_t k = std::int64_t(std::trunc(n.real()));
-    if (iv == "yyyy" || iv == "q" || iv == "m") {
-        std::int64_t months = iv == "yyyy" ? k * 12 : iv == "q" ? k * 3 : k;
-        std::int64_t total = std::int64_t(d.year) * 12 + (d.month - 1) + months;
-        if (total < 100 * 12 || total > 9999 * 12 + 11) {
-            sqlite3_result_error(ctx, "Date out of range", -1);
-            return;
-        }
-        d.year = int(total / 12);
-        d.month = int(total % 12) + 1;
-        d.day = std::min(d.day, daysInMonth(d.year, d.month));
-        resultDate(ctx, d);
-        return;
-    }
-    double days;
-    if (iv == "d" || iv == "y" || iv == "w")
-        days = double(k);
-    else if (iv == "ww")
-        days = double(k) * 7;
-    else if (iv == "h")
-        days = double(k) / 24;
-    else if (iv == "n")
-        days = double(k) / 1440;
-    else if (iv == "s")
-        days = double(k) / 86400;
-    else {
-        sqlite3_result_error(ctx, "Invalid interval in DateAdd", -1);
-        return;
-    }
-    if (std::fabs(days) > 4e6) {
-        sqlite3_result_error(ctx, "Date out of range", -1);
-        return;
-    }
-    // whole days keep the time of day as it is
-    double serial = d.toSerial();
-    DateTime base = d;
-    base.hour = base.minute = base.second = 0;
-    double dayPart = base.toSerial();
-    double time = (d.hour * 3600 + d.minute * 60 + d.second) / 86400.0;
-    (void)serial;
-    DateTime r = DateTime::fromSerial(dayPart + time + days);
-    if (days == std::trunc(days)) {
-        r = DateTime::fromSerial(dayPart + days);
-        r.hour = d.hour;
-        r.minute = d.minute;
-        r.second = d.second;
-    }
-    resultDate(ctx, r);
-}
-
-std::int64_t dayNumber(const DateTime& d) {
-    return date_math::daysFromCivil(d.year, d.month, d.day);
-}
-
-void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    DateTime a, b;
-    if (!dateOf(argv[1], a) || !dateOf(argv[2], b)) {
-        mismatch(ctx, "DateDiff");
-        return;
-    }
-    std::string iv = intervalOf(argv[0]);
-    std::int64_t r;
-    auto secs = [](const DateTime& d) {
-        return dayNumber(d) * 86400 + d.hour * 3600 + d.minute * 60 + d.second;
-    };
-    if (iv == "yyyy")
-        r = b.year - a.year;
-    else if (iv == "q")
-        r = (b.year * 4 + (b.month - 1) / 3) - (a.year * 4 + (a.month - 1) / 3);
-    else if (iv == "m")
-        r = (std::int64_t(b.year) * 12 + b.month) - (std::int64_t(a.year) * 12 + a.month);
-    else if (iv == "d" || iv == "y")
-        r = dayNumber(b) - dayNumber(a);
-    else if (iv == "w")
-        r = (dayNumber(b) - dayNumber(a)) / 7;
-    else if (iv == "ww") {
-        // Sundays crossed
-        auto weekStart = [](std::int64_t dn) {
-            std::int64_t wd = ((dn % 7) + 7 + 4) % 7;  // 0 = Sunday
-            return dn - wd;
-        };
-        r = (weekStart(dayNumber(b)) - weekStart(dayNumber(a))) / 7;
-    } else if (iv == "h")
-        r = secs(b) / 3600 - secs(a) / 3600;
-    else if (iv == "n")
-        r = secs(b) / 60 - secs(a) / 60;
-    else if (iv == "s")
-        r = secs(b) - secs(a);
-    else {
-        sqlite3_result_error(ctx, "Invalid interval in DateDiff", -1);
-        return;
-    }
-    sqlite3_result_int64(ctx, r);
-}
-
-void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    DateTime d;
-    if (!dateOf(argv[1], d)) {
-        mismatch(ctx, "a date function");
-        return;
-    }
-    std::string iv = intervalOf(argv[0]);
-    std::int64_t dn = dayNumber(d);
-    std::int64_t r;
-    if (iv == "yyyy")
-        r = d.year;
-    else if (iv == "q")
-        r = (d.month - 1) / 3 + 1;
-    else if (iv == "m")
-        r = d.month;
-    else if (iv == "y")
-        r = dn - date_math::daysFromCivil(d.year, 1, 1) + 1;
-    else if (iv == "d")
-        r = d.day;
-    else if (iv == "w")
-        r = ((dn % 7) + 7 + 4) % 7 + 1;  // Sunday = 1
-    else if (iv == "ww") {
-        std::int64_t jan1 = date_math::daysFromCivil(d.year, 1, 1);
-        std::int64_t wd = ((jan1 % 7) + 7 + 4) % 7;
-        r = (dn - jan1 + wd) / 7 + 1;
-    } else if (iv == "h")
-        r = d.hour;
-    else if (iv == "n")
-        r = d.minute;
-    else if (iv == "s")
-        r = d.second;
-    else {
-        sqlite3_result_error(ctx, "Invalid interval in DatePart", -1);
-        return;
-    }
-    sqlite3_result_int64(ctx, r);
-}
-
 void fnSgn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (nullIn(ctx, argv, {0}))
         return;
-    }
-    Number n = numberOf(argv[0]);
-    if (n.kind == Num::None) {
-        mismatch(ctx, "Sgn");
+    Number n;
+    if (!readNumber(ctx, argv[0], n, "Sgn"))
         return;
-    }
     double v = n.real();
     sqlite3_result_int(ctx, v > 0 ? 1 : v < 0 ? -1 : 0);
 }
 
 template <double (*F)(double)>
 void fnUnaryMath(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (nullIn(ctx, argv, {0}))
         return;
-    }
-    Number n = numberOf(argv[0]);
-    if (n.kind == Num::None) {
-        mismatch(ctx, "a numeric function");
+    Number n;
+    if (!readNumber(ctx, argv[0], n, "a numeric function"))
         return;
-    }
     if (n.kind == Num::Int && (F == static_cast<double (*)(double)>(std::floor) ||
                                F == static_cast<double (*)(double)>(std::trunc))) {
         sqlite3_result_int64(ctx, n.i);
@@ -959,10 +533,8 @@ void fnUnaryMath(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnPow(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (nullIn(ctx, argv, {0, 1}))
         return;
-    }
     Number a = numberOf(argv[0]), b = numberOf(argv[1]);
     if (a.kind == Num::None || b.kind == Num::None) {
         mismatch(ctx, "^");
@@ -977,19 +549,15 @@ void fnPow(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (nullIn(ctx, argv, {0}))
         return;
-    }
     std::string s = mapCase(strOf(argv[0]), toUpperCp);
     sqlite3_result_text(ctx, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
 }
 
 void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (nullIn(ctx, argv, {0}))
         return;
-    }
     std::string s = mapCase(strOf(argv[0]), toLowerCp);
     sqlite3_result_text(ctx, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
 }
@@ -1005,11 +573,8 @@ std::vector<std::uint32_t> codePoints(std::string_view s, bool fold) {
 }
 
 void fnInstr(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    for (int i = 0; i < 3; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
-            sqlite3_result_null(ctx);
-            return;
-        }
+    if (nullIn(ctx, argv, {0, 1, 2}))
+        return;
     std::int64_t start = sqlite3_value_int64(argv[0]);
     if (start < 1) {
         sqlite3_result_error(ctx, "Invalid procedure call: InStr start", -1);
@@ -1035,10 +600,8 @@ void fnInstr(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (nullIn(ctx, argv, {0, 1}))
         return;
-    }
     std::int64_t n = sqlite3_value_int64(argv[1]);
     if (n < 0) {
         sqlite3_result_error(ctx, "Invalid procedure call: Right with a negative length", -1);
@@ -1069,10 +632,8 @@ void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // Format with the common named and picture formats for dates and numbers.
 void fnFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (nullIn(ctx, argv, {0}))
         return;
-    }
     std::string fmt = strOf(argv[1]);
     std::string lf;
     for (char c : fmt)

@@ -11,15 +11,30 @@
 
 namespace jet {
 
+// One step of a translation, run by the connection in order.
+struct Step {
+    enum class Kind : std::uint8_t {
+        Run,             // run the SQLite statement `text`
+        SaveIndexes,     // remember the indexes of the table `text`, about to be rebuilt
+        RestoreIndexes,  // create the remembered indexes again
+    };
+    Kind kind = Kind::Run;
+    std::string text;
+};
+
 // What a Jet statement becomes on SQLite.
 struct Translation {
     enum class Action : std::uint8_t { Query, Modify, Schema, Transaction };
     Action action = Action::Modify;
-    std::vector<std::string> sql;         // SQLite statements run in order (one for most)
+    std::vector<Step> steps;              // one statement to run for most
     std::vector<std::string> parameters;  // ":Name" places without the colon, first use order
     std::vector<Column> columns;          // result columns as far as they are known
     bool columnsKnown = false;
     bool changesSchema = false;
+
+    void add(std::string sqlite) { steps.push_back({Step::Kind::Run, std::move(sqlite)}); }
+    // The one statement of a single-step translation.
+    bool single() const { return steps.size() == 1 && steps[0].kind == Step::Kind::Run; }
 };
 
 // Turns Jet SQL into SQLite SQL through the syntax tree. Needs the catalogue for column

@@ -116,3 +116,34 @@ TEST(DatabaseCopy, ADatabaseWithAWriteAheadLogIsCopiedWhole) {
     sqlite3_close(db);
     EXPECT_EQ(rowCount(dir.filePath("copy.mdb")), 3);
 }
+
+TEST(DatabaseCopy, WhatTheEngineKeptBesideTheReplacedFileGoesWithIt) {
+    QTemporaryDir dir;
+    const QString src = dir.filePath("backup.mdb");
+    const QString dest = dir.filePath("work.mdb");
+    makeDatabase(src, 4);
+    // The old database was left with committed rows still in its log (a program that
+    // stopped without closing it): the log and its index lie beside the file.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dest).constData(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "pragma journal_mode=wal; create table t (id integer primary key, s text);"
+                 "insert into t (s) values ('old'),('old'),('old'),('old'),('old'),('old');",
+                 nullptr, nullptr, nullptr);
+    const QString wal = dest + QStringLiteral("-wal");
+    const QString shm = dest + QStringLiteral("-shm");
+    ASSERT_TRUE(QFile::copy(wal, wal + QStringLiteral(".kept")));
+    ASSERT_TRUE(QFile::copy(shm, shm + QStringLiteral(".kept")));
+    sqlite3_close(db);
+    QFile::remove(wal);
+    QFile::remove(shm);
+    ASSERT_TRUE(QFile::rename(wal + QStringLiteral(".kept"), wal));
+    ASSERT_TRUE(QFile::rename(shm + QStringLiteral(".kept"), shm));
+
+    QString error;
+    ASSERT_EQ(app::copyDatabaseFile(src, dest, &error), CopyResult::Copied) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(wal));
+    EXPECT_FALSE(QFileInfo::exists(shm));
+    EXPECT_EQ(readAll(dest), readAll(src));
+    EXPECT_EQ(rowCount(dest), 4);
+}

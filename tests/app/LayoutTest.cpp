@@ -2,13 +2,25 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QSplitter>
-#include <QTest>
 
 #include "ProgramFolder.h"
 #include "app/GridLayouts.h"
 #include "browse/GridColumn.h"
 #include "browse/ZarnDBGrid.h"
+
+namespace {
+
+// Shows the window and waits for its first idle moment after the first paint: the stored
+// layout and skin are applied by then, and the login is over.
+void showAndSettle(app::TMainForm& form) {
+    QSignalSpy settled(&form, &app::TMainForm::loginFinished);
+    form.show();
+    ASSERT_TRUE(settled.wait(5000));
+}
+
+}  // namespace
 
 TEST(Layout, KeptAcrossARestart) {
     ProgramFolder folder;
@@ -16,8 +28,7 @@ TEST(Layout, KeptAcrossARestart) {
     {
         auto form = folder.makeForm();
         ASSERT_TRUE(form->startUp());
-        form->show();
-        QTest::qWait(20);
+        showAndSettle(*form);
         EXPECT_EQ(form->skins().current(), "Office2003");
         form->resize(1200, 800);
         auto* split = qobject_cast<QSplitter*>(form->TreePanel->parentWidget());
@@ -37,8 +48,7 @@ TEST(Layout, KeptAcrossARestart) {
     {
         auto form = folder.makeForm();
         ASSERT_TRUE(form->startUp());
-        form->show();
-        QTest::qWait(20);
+        showAndSettle(*form);
         EXPECT_EQ(form->width(), 1200);
         EXPECT_EQ(form->TreePanel->width(), 333);
         EXPECT_TRUE(form->PanelGroupTree->isHidden());
@@ -60,8 +70,7 @@ TEST(Layout, DamagedFileAndUnknownSkinFallBackToDefaults) {
     BoxRecorder boxes;
     auto form = folder.makeForm();
     ASSERT_TRUE(form->startUp());
-    form->show();
-    QTest::qWait(20);
+    showAndSettle(*form);
     EXPECT_EQ(form->skins().current(), "Office2003");
     EXPECT_EQ(form->Label1->text(), "Office2003");
     EXPECT_DOUBLE_EQ(form->session().RateUSD, 25.4);  // a caption that is no number leaves the rate
@@ -71,8 +80,7 @@ TEST(Layout, DamagedFileAndUnknownSkinFallBackToDefaults) {
     folder.write("Marvolin3.ini", QByteArray("\x01\x02garbage\xff", 11));
     auto again = folder.makeForm();
     ASSERT_TRUE(again->startUp());
-    again->show();
-    QTest::qWait(20);
+    showAndSettle(*again);
     EXPECT_DOUBLE_EQ(again->session().RateUSD, 27.4);
     EXPECT_EQ(again->skins().current(), "Office2003");
     again->close();
@@ -100,8 +108,7 @@ TEST(Layout, RegisteredGridsKeepTheirColumns) {
         auto* grid = new browse::TZarnDBGrid(form->sheet("TabSheetPay"));
         grid->addColumn("FIO", "ФИО", 120);
         grid->addColumn("Summa", "Сумма", 80);
-        form->show();
-        QTest::qWait(20);
+        showAndSettle(*form);
         form->gridLayouts().registerGrid(grid, path, browse::LayoutAll);
         EXPECT_EQ(grid->column(0)->width(), 222);
         EXPECT_EQ(grid->frozenCols(), 1);

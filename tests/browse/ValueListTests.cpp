@@ -8,18 +8,16 @@
 #include <QTest>
 #include <filesystem>
 
+#include "browse/CellEditor.h"
+#include "browse/DatasetGridSource.h"
 #include "browse/GridHeader.h"
 #include "browse/ValueList.h"
 #include "browse/ZarnDBGrid.h"
-#include "jet/Connection.h"
-#ifdef MARVOLIN_BROWSE_DATASETS
-#include "browse/CellEditor.h"
-#include "browse/DatasetGridSource.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "data/Helpers.h"
 #include "data/MemTable.h"
-#endif
+#include "jet/Connection.h"
 
 using namespace browse;
 
@@ -143,7 +141,6 @@ TEST(ValueList, EnteringATextColumnFillsItsFilterCellAndAPickedValueFilters) {
     EXPECT_EQ(cell->count(), 0);
 }
 
-#ifdef MARVOLIN_BROWSE_DATASETS
 TEST(DatasetGrid, TheGridSortsFiltersAndMarksTheRowsOfADataset) {
     PaymentsDatabase db;
     data::Dataset ds;
@@ -357,4 +354,3 @@ TEST(DatasetGrid, PerCurrencyFooterRowsComeFromTheFooterCallback) {
                         jet::Value::integer(3)});
     EXPECT_EQ(grid.footerCellText(summa, 0), "60.5");
 }
-#endif
