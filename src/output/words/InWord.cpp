@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
+#include <string>
 
 #include "output/words/LngFile.h"
 
@@ -21,14 +22,54 @@ int formOf(int t) {
     return t >= 2 && t <= 4 ? 2 : 3;
 }
 
+// Item n (from 1) of a list; empty outside it.
+const QString& itemOf(const QStringList& items, int n) {
+    static const QString none;
+    return n >= 1 && n <= items.size() ? items[n - 1] : none;
+}
+
+// Appends a word and a blank; an empty item (a zero, a missing form) adds
+// nothing, not even the blank.
+void appendWord(std::u16string& out, const QString& word) {
+    if (!word.isEmpty()) {
+        out.append(reinterpret_cast<const char16_t*>(word.utf16()), std::size_t(word.size()));
+        out += u' ';
+    }
+}
+
+bool isBlank(char16_t c) {
+    return QChar::isSpace(c);
+}
+
 }  // namespace
 
 TInWord::TInWord(QObject* parent) : QObject(parent) {
     restoreBuiltIn();
 }
 
+void TInWord::tableChanged() {
+    const auto trimmedItems = [this](const char* key) {
+        QStringList items = table_.items(QLatin1String(key));
+        for (QString& item : items) {
+            item = item.trimmed();
+        }
+        return items;
+    };
+    words_.one = trimmedItems("One");
+    words_.ten = trimmedItems("Ten");
+    words_.twen = trimmedItems("Twen");
+    words_.hndr = trimmedItems("Hndr");
+    words_.cop = trimmedItems("Cop");
+    words_.units[0] = trimmedItems("Currency");
+    words_.units[1] = trimmedItems("Thou");
+    words_.units[2] = trimmedItems("Mill");
+    words_.units[3] = trimmedItems("Bill");
+    words_.hasFraction = !table_.item(QStringLiteral("Cop"), 1).isEmpty();
+}
+
 void TInWord::restoreBuiltIn() {
     table_.setLines(WordTable::builtInLines());
+    tableChanged();
     male_ = maleFromTable();
     comma_ = table_.item(QStringLiteral("Comma"), 1).trimmed();
     recompute();
@@ -42,6 +83,7 @@ bool TInWord::maleFromTable() const {
 void TInWord::LoadFromFile(const QString& name) {
     try {
         table_.setLines(readLngLines(name));
+        tableChanged();
         if (table_.item(QStringLiteral("One"), 9).isEmpty()) {
             throw InWordError(QStringLiteral("Это не файл поддержки языка!"));
         }
@@ -94,6 +136,7 @@ void TInWord::setMale(bool male) {
     if (male != male_) {
         male_ = male;
         table_.setValue(QStringLiteral("CurrencyMale"), male ? QStringLiteral("1") : "0");
+        tableChanged();
         recompute();
     }
 }
@@ -101,6 +144,7 @@ void TInWord::setMale(bool male) {
 void TInWord::setSeparator(QChar separator) {
     if (separator != table_.separator()) {
         table_.setSeparator(separator);
+        tableChanged();
         recompute();
     }
 }
@@ -118,40 +162,27 @@ void TInWord::setValue(double value) {
     }
 }
 
-void TInWord::appendWord(QString& out, const QString& key, int n) const {
-    // An empty item (a zero, a missing form) adds nothing, not even a blank.
-    const QString word = table_.item(key, n).trimmed();
-    if (!word.isEmpty()) {
-        out += word;
-        out += u' ';
-    }
-}
-
 // The words of one triad t (0 to 999); i is 0 for the units, 1 thousands,
 // 2 millions, 3 billions.
-void TInWord::appendTriad(QString& out, int t, int i) const {
-    static const QString unitKeys[] = {QStringLiteral("Currency"), QStringLiteral("Thou"),
-                                       QStringLiteral("Mill"), QStringLiteral("Bill")};
-    static const QString one = QStringLiteral("One"), ten = QStringLiteral("Ten"),
-                         twen = QStringLiteral("Twen"), hndr = QStringLiteral("Hndr");
+void TInWord::appendTriad(std::u16string& out, int t, int i) const {
     const bool feminine = i == 1 || (i == 0 && !male_);
     if (t == 0 && i > 0) {
         return;
     }
-    appendWord(out, hndr, t / 100);
+    appendWord(out, itemOf(words_.hndr, t / 100));
     t %= 100;
     if (t >= 20) {
-        appendWord(out, twen, t / 10 - 1);
+        appendWord(out, itemOf(words_.twen, t / 10 - 1));
         t %= 10;
     }
     if (t >= 10) {
-        appendWord(out, ten, t - 9);
+        appendWord(out, itemOf(words_.ten, t - 9));
     } else if ((t == 1 || t == 2) && feminine) {
-        appendWord(out, one, t + 9);
+        appendWord(out, itemOf(words_.one, t + 9));
     } else {
-        appendWord(out, one, t);
+        appendWord(out, itemOf(words_.one, t));
     }
-    appendWord(out, unitKeys[i], formOf(t));
+    appendWord(out, itemOf(words_.units[i], formOf(t)));
 }
 
 void TInWord::recompute() {
@@ -167,26 +198,43 @@ void TInWord::recompute() {
         const qint64 all = qint64(kopecks);
         const qint64 n = all / 100;
         const int k = int(all % 100);
-        out.reserve(160);
+        // Built in a buffer of our own: appending to a QString word by word
+        // costs more than the rest of the work together.
+        std::u16string& b = buffer_;
+        b.clear();
         if (n == 0) {
-            appendWord(out, QStringLiteral("One"), 12);
+            appendWord(b, itemOf(words_.one, 12));
         } else {
-            appendTriad(out, int(n / 1000000000), 3);
-            appendTriad(out, int(n % 1000000000 / 1000000), 2);
-            appendTriad(out, int(n % 1000000 / 1000), 1);
+            appendTriad(b, int(n / 1000000000), 3);
+            appendTriad(b, int(n % 1000000000 / 1000000), 2);
+            appendTriad(b, int(n % 1000000 / 1000), 1);
         }
-        appendTriad(out, int(n % 1000), 0);
-        const QString cop = QStringLiteral("Cop");
-        if (!table_.item(cop, 1).isEmpty()) {
-            out = out.trimmed();
-            out += comma_;
-            out += u' ';
-            out += QStringLiteral("%1 ").arg(k, 2, 10, QLatin1Char('0'));
+        appendTriad(b, int(n % 1000), 0);
+        if (words_.hasFraction) {
+            while (!b.empty() && isBlank(b.back())) {
+                b.pop_back();
+            }
+            b.append(reinterpret_cast<const char16_t*>(comma_.utf16()), std::size_t(comma_.size()));
+            b += u' ';
+            b += char16_t(u'0' + k / 10);  // "00 ": at least two digits
+            b += char16_t(u'0' + k % 10);
+            b += u' ';
             const int g = k <= 20 ? k : k % 10;
-            appendWord(out, cop, formOf(g));
+            appendWord(b, itemOf(words_.cop, formOf(g)));
         }
-        if (!out.isEmpty()) {
-            out = (out.left(1).toUpper() + out.mid(1, 255)).trimmed();
+        if (!b.empty()) {
+            b[0] = QChar::toUpper(b[0]);
+            if (b.size() > 256) {
+                b.resize(256);
+            }
+            std::size_t from = 0, to = b.size();
+            while (from < to && isBlank(b[from])) {
+                ++from;
+            }
+            while (to > from && isBlank(b[to - 1])) {
+                --to;
+            }
+            out = QString(reinterpret_cast<const QChar*>(b.data() + from), qsizetype(to - from));
         }
     }
     if (out != text_) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "output/words/WordTable.h"
 
@@ -78,19 +79,29 @@ signals:
     void textChanged(const QString& text);
 
 private:
+    // The entries the text is made of, their items trimmed, taken from the
+    // table whenever it changes (the text is rebuilt often, the table seldom).
+    struct Words {
+        QStringList one, ten, twen, hndr, cop;
+        QStringList units[4];      // Currency, Thou, Mill, Bill
+        bool hasFraction = false;  // item 1 of Cop is not empty
+    };
+
     void restoreBuiltIn();
+    void tableChanged();
     bool maleFromTable() const;
     void recompute();
-    void appendWord(QString& out, const QString& key, int n) const;
-    void appendTriad(QString& out, int t, int i) const;
+    void appendTriad(std::u16string& out, int t, int i) const;
 
     WordTable table_;
+    Words words_;
     QString fileName_;
     QString comma_ = QStringLiteral(",");
     bool male_ = false;
     QString text_;
     QPointer<QObject> target_;
     double value_ = 0;
+    std::u16string buffer_;  // where the text is built
 };
 
 // The report function: the amount in words of a number given as text. A leading

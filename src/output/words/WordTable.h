@@ -22,6 +22,8 @@ public:
 
     // Item n (from 1) of the entry `key`, as it stands in the file.
     QString item(const QString& key, int n) const;
+    // Every item of the entry `key`, as they stand; empty for a missing key.
+    QStringList items(const QString& key) const { return items_.value(key.toLower()); }
     // Sets the value of the first line with `key`, or adds a line for it.
     void setValue(const QString& key, const QString& value);
 
