@@ -1,7 +1,5 @@
-#include <QApplication>
-#include <QClipboard>
-
 #include "browse/ZarnDBGrid.h"
+#include "output/ui/RusClipboard.h"
 
 namespace browse {
 
@@ -43,7 +41,7 @@ QString TZarnDBGrid::selectionText() const {
 void TZarnDBGrid::copySelection() const {
     const QString text = selectionText();
     if (!text.isEmpty())
-        QApplication::clipboard()->setText(text);
+        output::TRusClipboard::setText(text);
 }
 
 }  // namespace browse
