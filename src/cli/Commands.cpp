@@ -12,6 +12,7 @@ int runTranslate(const std::vector<std::string>& args, Io& io);
 int runPostSum(const std::vector<std::string>& args, Io& io);
 int runConvert(const std::vector<std::string>& args, Io& io);
 int runHint(const std::vector<std::string>& args, Io& io);
+int runPlan(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -30,6 +31,10 @@ const std::vector<Command>& commands() {
          runConvert},
         {"hint", "VALUE CURRENCY USD_RATE EUR_RATE [--lang FILE]",
          "print the amount hint of a value in a currency (empty CURRENCY: none)", runHint},
+        {"plan", "DB OBJECT_ID [--lang FILE] [--currency N]",
+         "replay plan editor events read from standard input on an object's plan; print its "
+         "elements",
+         runPlan},
     };
     return list;
 }
