@@ -278,14 +278,6 @@ void upgradeSteps(SqlRunner& runner, const Texts& texts, const UpgradeContext& c
     c.execute("alter table Users alter column Password Text(255);");
     security::hashStoredPasswords(runner);
 
-    // The plan's points are read per element in vertex order: without this
-    // index loading one object's plan reads the whole table once per
-    // element. It is there already on a second run; that error is ignored.
-    try {
-        c.execute("create index ExplicPointsElem on ExplicPoints (IExplicElem, PointNum);");
-    } catch (const jet::Error&) {
-    }
-
     // 3. Wider timesheet comments; an error is ignored.
     try {
         c.execute("alter table Tabel alter column Comments Text(150);");
@@ -331,6 +323,14 @@ void upgradeSteps(SqlRunner& runner, const Texts& texts, const UpgradeContext& c
             continue;
         }
         probeAndRun(c, p);
+    }
+
+    // The plan's points are read per element in vertex order: without this
+    // index loading one object's plan reads the whole table once per
+    // element. It is there already on a second run; that error is ignored.
+    try {
+        c.execute("create index ExplicPointsElem on ExplicPoints (IExplicElem, PointNum);");
+    } catch (const jet::Error&) {
     }
 
     // 9. Views and procedures, with the texts of the language of the moment.

@@ -115,6 +115,22 @@ void blackPixel(QPainter& canvas, const QPoint& p) {
     canvas.fillRect(QRect(p.x(), p.y(), 1, 1), Qt::black);
 }
 
+// The vertices' own pixels; written straight into an image when the canvas
+// paints on one untransformed (a painter's point is far slower).
+void blackPixels(QPainter& canvas, const std::vector<QPoint>& points) {
+    auto* image = dynamic_cast<QImage*>(canvas.device());
+    if (!image || !canvas.transform().isIdentity() || image->depth() != 32) {
+        canvas.drawPoints(points.data(), int(points.size()));
+        return;
+    }
+    const QRect bounds = image->rect();
+    for (const QPoint& p : points) {
+        if (bounds.contains(p)) {
+            reinterpret_cast<QRgb*>(image->scanLine(p.y()))[p.x()] = 0xFF000000;
+        }
+    }
+}
+
 }  // namespace
 
 void TLitShape::SetEditing(bool value) {
@@ -126,6 +142,15 @@ void TLitShape::Draw(QPainter& canvas) {
     canvas.setPen(QPen(Qt::black, 1));
     canvas.setBrush(Qt::white);
     const int n = int(Points.size());
+    if (!Editing && !Selected) {
+        // Without handles everything is black: the same picture in three calls.
+        canvas.drawPolyline(Points.data(), n);
+        if (Cycled && n > 1) {
+            canvas.drawLine(Points.back(), Points.front());
+        }
+        blackPixels(canvas, Points);
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         const QPoint p = Points[std::size_t(i)];
         if (i > 0) {

@@ -443,3 +443,9 @@ TEST_F(PlanEditorTest, LoadElemsReadsPointsInOrderAndIcons) {
     EXPECT_TRUE(ed.ElemList.empty());
     EXPECT_EQ(ed.CurElem, nullptr);
 }
+
+TEST_F(PlanEditorTest, TheUpgradeIndexesThePointsByElement) {
+    // Dropping fails with "no such index" when the upgrade did not make it.
+    EXPECT_NO_THROW(db.db->execute("drop index ExplicPointsElem on ExplicPoints;"));
+    EXPECT_ANY_THROW(db.db->execute("drop index ExplicPointsElem on ExplicPoints;"));
+}
