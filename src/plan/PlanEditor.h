@@ -15,6 +15,14 @@
 
 namespace plan {
 
+// What the picture panel shows for an element.
+struct PicturePanelState {
+    bool pictureVisible = false;
+    QString file;  // to load into the box; empty when none
+    bool labelVisible = false;
+    QString label;  // the "not found" text, wrapped
+};
+
 // The mouse cursor the plan asks for.
 enum class PlanCursor { Default, HandPoint, SizeAll };
 
@@ -110,6 +118,21 @@ public:
     // The Delete command on the current row: posting, measurements, points
     // and the row in one transaction, then the element is discarded.
     bool DeleteCurrentRow();
+
+    // --- Picture panel ---------------------------------------------------------------
+    bool ShowImage = true;  // cbShowImage
+    // The panel for an element: its picture when it is selected, the box's
+    // check is on and the file exists; the "not found" label for a missing file.
+    PicturePanelState picturePanel(const TElem& elem) const;
+    // ImageClear and ImageView are enabled.
+    bool imageActionsEnabled() const;
+    // A picture file was chosen for the current element (ImageLoad).
+    void ImageLoaded(const QString& file);
+    // ImageClear on the current element.
+    void ImageCleared();
+    // The image viewer closed (ImageView): a changed name counts as a change
+    // of the element, to be stored with it.
+    void ImageViewed(bool ok, const QString& file);
 
     // --- Element events ------------------------------------------------------------------
     void FormElemComplete(TElem& elem);

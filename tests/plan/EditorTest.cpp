@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QTemporaryDir>
 
 #include "PlanDb.h"
 #include "plan/PlanEditor.h"
@@ -448,4 +449,45 @@ TEST_F(PlanEditorTest, TheUpgradeIndexesThePointsByElement) {
     // Dropping fails with "no such index" when the upgrade did not make it.
     EXPECT_NO_THROW(db.db->execute("drop index ExplicPointsElem on ExplicPoints;"));
     EXPECT_ANY_THROW(db.db->execute("drop index ExplicPointsElem on ExplicPoints;"));
+}
+
+TEST_F(PlanEditorTest, PicturesAreKeptWithTheElement) {
+    QTemporaryDir pictures;
+    const QString there = pictures.filePath("front.png");
+    QImage(4, 4, QImage::Format_RGB32).save(there);
+    const QString missing = pictures.filePath("gone.png");
+    ed.Insert(2);
+    TElem* b = ed.CurElem;
+    int panelCalls = 0;
+    ed.OnElemSelected = [&](TElem&) { ++panelCalls; };
+    EXPECT_FALSE(ed.imageActionsEnabled());
+    ed.ImageLoaded(there);
+    EXPECT_EQ(panelCalls, 1);
+    EXPECT_TRUE(b->Modified);
+    EXPECT_TRUE(ed.imageActionsEnabled());
+    plan::PicturePanelState s = ed.picturePanel(*b);
+    EXPECT_TRUE(s.pictureVisible);
+    EXPECT_EQ(s.file, there);
+    EXPECT_FALSE(s.labelVisible);
+    ed.ShowImage = false;
+    EXPECT_FALSE(ed.picturePanel(*b).pictureVisible);
+    EXPECT_FALSE(ed.imageActionsEnabled());
+    ed.ShowImage = true;
+    // Stored when the element is let go.
+    ed.windowClosing();
+    EXPECT_EQ(QString::fromStdString(column(b->ID, "ImageFile")), there);
+    // A name from the viewer marks the element changed; a missing file shows the label.
+    ed.SetCurElem(b);
+    ed.ImageViewed(true, missing);
+    EXPECT_TRUE(b->Modified);
+    s = ed.picturePanel(*b);
+    EXPECT_TRUE(s.labelVisible);
+    EXPECT_TRUE(s.file.isEmpty());
+    EXPECT_TRUE(s.label.startsWith("TNS_NOTFOUND \r\n")) << s.label.toStdString();
+    EXPECT_EQ(s.label.remove("\r\n"), "TNS_NOTFOUND " + missing);
+    ed.ImageCleared();
+    EXPECT_TRUE(b->ImageFile.isEmpty());
+    ed.SetCurElem(nullptr);
+    EXPECT_EQ(column(b->ID, "ImageFile"), "");
+    EXPECT_FALSE(ed.picturePanel(*b).pictureVisible);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "plan/ExplicElem.h"
+#include "plan/PictureText.h"
 
 using plan::TBadge;
 using plan::TElem;
@@ -254,5 +255,34 @@ TEST(PlanElem, DestructorFiresOnDeleteAfterThePointsAreGone) {
         e.reset();
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(pointsSeen, 0u);
+    }
+}
+
+TEST(PlanPictureText, WrapAtBreaksTable) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"short", "short"},
+        {"exactly sixteen.", "exactly sixteen."},
+        {"File not found C:\\Photos\\plan.png", "File not found \r\nC:\\Photos\\plan.\r\npng"},
+        {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxyz"},
+        {"abcdefghijklmnopqrst uvw", "abcdefghijklmnopqrst \r\nuvw"},
+        {"a-b-c-d-e-f-g-h-i-j", "a-b-c-d-e-f-g-h-\r\ni-j"},
+        {"tab\there and\tthere again", "tab\there and\t\r\nthere again"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plan::wrapAtBreaks(QString::fromUtf8(c.in), 16), QString::fromUtf8(c.out))
+            << c.in;
+    }
+    // No line is longer than the width where a break allows it.
+    const QString wrapped = plan::wrapAtBreaks(
+        "C:\\Documents and Settings\\User\\My "
+        "Pictures\\house front.jpeg",
+        16);
+    for (const QString& line : wrapped.split("\r\n")) {
+        EXPECT_LE(line.size(), 16) << line.toStdString();
     }
 }
