@@ -77,6 +77,9 @@ void PlanEditor::showSheet(std::optional<int> id) {
 }
 
 std::optional<int> PlanEditor::hideSheet() {
+    // Freed elements are never stored: a moved one is stored now, while its
+    // datasets are still open.
+    SetCurElem(nullptr);
     const auto row = currentRowId();
     dsExplicParam.close();
     dsExplication.close();
@@ -86,8 +89,11 @@ std::optional<int> PlanEditor::hideSheet() {
     return row;
 }
 
-void PlanEditor::objectChanged() {
+void PlanEditor::objectChanged(std::optional<int> newObjectId) {
     SetCurElem(nullptr);
+    if (newObjectId) {
+        setObjectId(*newObjectId);
+    }
     if (!dsExplicView.master() && dsExplicView.isActive()) {
         dsExplicView.requery();
         dsExplicView.first();

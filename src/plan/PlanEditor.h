@@ -76,11 +76,15 @@ public:
     // Opens the three datasets and loads the plan; the row `id` (when given)
     // becomes current and its element selected.
     void showSheet(std::optional<int> id = std::nullopt);
-    // Closes the datasets and frees the elements; returns the current row's key.
+    // Lets the current element go (a changed one is stored), closes the
+    // datasets and frees the elements; returns the current row's key.
     std::optional<int> hideSheet();
-    // The current object changed (the view's rows were read again, or are read
-    // again here when it has no master): stores the current element, reloads.
-    void objectChanged();
+    // The current object changed: the current element is let go first (a
+    // changed one, or a contour being drawn, is stored under the object it was
+    // drawn on), then the new object is taken (its rows read again here when
+    // the view has no master) and the plan loaded again. Without an ID the
+    // same object's plan is reloaded.
+    void objectChanged(std::optional<int> newObjectId = std::nullopt);
     // The window closes: no current element, so a changed one is stored.
     void windowClosing() { SetCurElem(nullptr); }
     // The plan area got a new size: new buffers, then a redraw.

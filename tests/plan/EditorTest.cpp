@@ -436,8 +436,7 @@ TEST_F(PlanEditorTest, LoadElemsReadsPointsInOrderAndIcons) {
         ed.FindElem(
             int(ed.dsExplicView.valueAt(0, ed.dsExplicView.fieldIndex("ID_ExplicElem")).toInt())));
     EXPECT_EQ(ed.FindElem(d), nullptr);
-    ed.setObjectId(other);
-    ed.objectChanged();
+    ed.objectChanged(other);
     ASSERT_EQ(ed.ElemList.size(), 1u);
     EXPECT_EQ(dynamic_cast<TBadge*>(ed.ElemList[0])->PicIndex, 90);
     EXPECT_EQ(ed.hideSheet(), d);
@@ -490,4 +489,30 @@ TEST_F(PlanEditorTest, PicturesAreKeptWithTheElement) {
     ed.SetCurElem(nullptr);
     EXPECT_EQ(column(b->ID, "ImageFile"), "");
     EXPECT_FALSE(ed.picturePanel(*b).pictureVisible);
+}
+
+TEST_F(PlanEditorTest, AContourBeingDrawnIsStoredUnderItsOwnObjectWhenTheObjectChanges) {
+    const int other = db.addObject("elsewhere");
+    click(11, 11);
+    click(51, 11);
+    ed.objectChanged(other);
+    EXPECT_EQ(db.count("Explication", "IObject = 2"), 1);
+    EXPECT_EQ(db.count("Explication", "IObject = " + std::to_string(other)), 0);
+    EXPECT_TRUE(ed.ElemList.empty());
+    ed.objectChanged(PlanDb::kObject);
+    ASSERT_EQ(ed.ElemList.size(), 1u);
+    EXPECT_FALSE(ed.ElemList[0]->Cycled);
+}
+
+TEST_F(PlanEditorTest, HidingTheSheetStoresAMovedElement) {
+    ed.Insert(2);
+    const int id = ed.CurElem->ID;
+    drag(58, 58, 58, 98);
+    EXPECT_EQ(ed.hideSheet(), id);
+    EXPECT_EQ(column(id, "Y_ExplicElem"), "90");
+    EXPECT_TRUE(ed.ElemList.empty());
+    ed.showSheet(id);
+    ASSERT_NE(ed.CurElem, nullptr);
+    EXPECT_EQ(ed.CurElem->ID, id);
+    EXPECT_EQ(ed.CurElem->Points.front(), QPoint(50, 90));
 }
