@@ -19,7 +19,7 @@ protected:
             static int argc = 1;
             static char name[] = "plan_tests";
             static char* argv[] = {name, nullptr};
-            static QGuiApplication app(argc, argv);
+            new QGuiApplication(argc, argv);  // lives as long as the program
         }
     }
     void SetUp() override {

@@ -17,12 +17,15 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "plan_widgets_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+// One application object for the program, never destroyed: its input
+// devices must outlive every widget the tests made.
+void app() {
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "plan_widgets_tests";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
 }
 
 class PlanWidgets : public ::testing::Test {
