@@ -3,14 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "PlanDb.h"
+#include "browse/DBEdit.h"
+#include "browse/ZarnDBGrid.h"
 #include "plan/ElemKinds.h"
 #include "plan/PlanEditor.h"
+#include "plan/widgets/ExplicationPanel.h"
 #include "plan/widgets/KindOfElemForm.h"
 #include "plan/widgets/PictureBox.h"
 #include "plan/widgets/PlanView.h"
@@ -122,4 +131,83 @@ TEST_F(PlanWidgets, PicturesShrinkWhenBigAndAreCentred) {
     for (const Case& c : cases) {
         EXPECT_EQ(plan::PictureBox::placeFor(c.picture, c.box), c.place);
     }
+}
+
+namespace {
+
+class PlanPanel : public PlanWidgets {
+protected:
+    void SetUp() override {
+        ed.setObjectId(plantest::PlanDb::kObject);
+        panel.resize(900, 600);
+        ed.showSheet();
+        panel.show();
+        QApplication::processEvents();
+    }
+    void click(int x, int y) {
+        ed.ImageExplicMouseDown(x, y);
+        ed.ImageExplicMouseUp();
+    }
+    plantest::PlanDb db;
+    plan::PlanEditor ed{*db.runner, texts};
+    plan::ExplicationPanel panel{ed, texts};
+};
+
+}  // namespace
+
+TEST_F(PlanPanel, FocusIntoTheGridDiscardsAContourBeingDrawn) {
+    click(41, 41);
+    click(81, 41);
+    ASSERT_EQ(ed.ElemList.size(), 1u);
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(panel.GridExplic, &in);
+    EXPECT_TRUE(ed.ElemList.empty());
+    EXPECT_EQ(db.count("Explication"), 0);
+}
+
+TEST_F(PlanPanel, AnUnreadablePictureIsToldAndItsNameKept) {
+    ed.Insert(2);
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("not a picture.png");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("plain text");
+    f.close();
+    QStringList told;
+    panel.choosePicture = [&] { return bad; };
+    panel.loadFailed = [&](const QString& m) { told << m; };
+    panel.ImageLoadExecute();
+    EXPECT_EQ(told, QStringList{"Could not load image from \"" + bad + "\""});
+    EXPECT_EQ(ed.CurElem->ImageFile, bad);
+    EXPECT_TRUE(ed.CurElem->Modified);
+    EXPECT_TRUE(panel.cbShowImage->isChecked());
+    EXPECT_TRUE(panel.btnClearImage->isEnabled());
+    panel.ImageClearExecute();
+    EXPECT_TRUE(ed.CurElem->ImageFile.isEmpty());
+    EXPECT_FALSE(panel.btnClearImage->isEnabled());
+}
+
+TEST_F(PlanPanel, AMissingPictureShowsTheWrappedLabel) {
+    ed.Insert(2);
+    panel.choosePicture = [] { return QStringLiteral("C:\\no\\such\\folder\\front.png"); };
+    panel.loadFailed = [](const QString&) {};
+    panel.ImageLoadExecute();
+    EXPECT_TRUE(panel.Box->label()->isVisible());
+    EXPECT_EQ(panel.Box->label()->text().toStdString(),
+              "TNS_NOTFOUND C:\\\nno\\such\\folder\\\nfront.png");
+}
+
+TEST_F(PlanPanel, TheNameTypedInTheFormIsStoredWhenTheFormIsLeft) {
+    ed.Insert(2);
+    const int id = ed.CurElem->ID;
+    QLineEdit* edit = panel.editExplicName->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "Bay \"east\"");
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(panel.editExplicName, &out);
+    EXPECT_EQ(db.scalar("select Name_ExplicElem from Explication where ID_ExplicElem = " +
+                        std::to_string(id)),
+              "Bay \"east\"");
+    EXPECT_EQ(ed.FindElem(id)->Name, "Bay \"east\"");
 }
