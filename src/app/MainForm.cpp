@@ -6,7 +6,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QFontDialog>
-#include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,9 +29,12 @@
 #include "app/GridLayouts.h"
 #include "app/NotesPanel.h"
 #include "app/ProgramDatabase.h"
+#include "app/Sheet.h"
+#include "app/SheetHost.h"
 #include "app/Sheets.h"
 #include "app/ShellIcons.h"
 #include "app/TabScrollArrows.h"
+#include "browse/ErrorBoundary.h"
 #include "data/ZarnADODataSet.h"
 #include "security/PasswordDlg.h"
 #include "tree/ObjectTree.h"
@@ -93,6 +95,10 @@ TMainForm::TMainForm(const ProgramFiles& files, std::unique_ptr<TextSource> lang
         database_ = makeDatabase(*texts_);
     }
     SectionLastPage.assign(kSectionNodeCount, -1);
+    // The error boundary: an exception that ends a user action is shown (or, for a
+    // refusal, dropped) here.
+    previousErrorHandler_ =
+        browse::setErrorHandler([this](std::exception_ptr e) { showFailure(e); });
     gridLayouts_ = std::make_unique<GridLayouts>(store_);
     store_.beforeSave = [this] { gridLayouts_->storeAll(); };
 
@@ -163,6 +169,12 @@ TMainForm::TMainForm(const ProgramFiles& files, std::unique_ptr<TextSource> lang
 }
 
 TMainForm::~TMainForm() {
+    browse::setErrorHandler(std::move(previousErrorHandler_));
+    dsPost_.reset();
+    for (const QPointer<Sheet>& s : sheetObjects_) {
+        if (s)
+            s->connectionClosing();
+    }
     // A window destroyed without a close still leaves its layout behind (once).
     if (started_ && !layoutWritten_) {
         store_.save(files_.layoutFile());
@@ -441,10 +453,14 @@ void TMainForm::buildFormPanel() {
         FormPanel->addTab(page, QString::fromLatin1(s.captionKey));
         sheets_.push_back(page);
     }
-    buildSecuritySheet(sheet("TabSheetSecurity"));
+    buildSheets();
 
+    // The posting editor's place: the editor itself is laid into it; until it is there
+    // the panel stays empty. It starts on the works sheet, where its stored paths are.
     PanelPost = namedPanel("PanelPost", sheet("TabSheetWork"));
     PanelPost->hide();
+    PanelGridTop = namedPanel("PanelGridTop", parked_);
+    PanelGridTop->hide();
     Shirma = new QLabel(FormPanel);
     Shirma->setObjectName(QStringLiteral("Shirma"));
     Shirma->setAlignment(Qt::AlignCenter);
@@ -453,33 +469,6 @@ void TMainForm::buildFormPanel() {
     Shirma->hide();
     FormPanel->installEventFilter(this);
     connect(FormPanel, &QTabWidget::currentChanged, this, &TMainForm::onCurrentPageChanged);
-}
-
-void TMainForm::buildSecuritySheet(QWidget* page) {
-    auto* outer = new QVBoxLayout(page);
-    outer->setContentsMargins(24, 24, 24, 24);
-    auto* box = new QWidget(page);
-    box->setObjectName(QStringLiteral("ScrollBoxSecurity"));
-    auto* form = new QFormLayout(box);
-    form->setLabelAlignment(Qt::AlignLeft);
-    editSecurityLogin = new QLineEdit(box);
-    editSecurityLogin->setObjectName(QStringLiteral("editSecurityLogin"));
-    editSecurityLogin->setMaxLength(20);
-    editSecurityPassword = new QLineEdit(box);
-    editSecurityPassword->setObjectName(QStringLiteral("editSecurityPassword"));
-    editSecurityPassword->setMaxLength(10);
-    editSecurityPassword->setEchoMode(QLineEdit::Password);
-    auto* labLogin = new QLabel(box);
-    labLogin->setObjectName(QStringLiteral("labSecurityLogin"));
-    labLogin->setProperty("captionKey", QStringLiteral("TNS_LOGIN"));
-    auto* labPassword = new QLabel(box);
-    labPassword->setObjectName(QStringLiteral("labSecurityPassword"));
-    labPassword->setProperty("captionKey", QStringLiteral("TNS_PASSWORD"));
-    form->addRow(labLogin, editSecurityLogin);
-    form->addRow(labPassword, editSecurityPassword);
-    box->setMaximumWidth(420);
-    outer->addWidget(box);
-    outer->addStretch(1);
 }
 
 void TMainForm::buildButtonColumn() {
@@ -508,6 +497,8 @@ void TMainForm::buildButtonColumn() {
     }
     buttons.at(QStringLiteral("btnBackToEntry"))->hide();
     buttons.at(QStringLiteral("btnBackTo"))->hide();
+    buttons.at(QStringLiteral("btnBackToEntry"))->setEnabled(true);
+    buttons.at(QStringLiteral("btnBackTo"))->setEnabled(true);
     QToolButton* apply = buttons.at(QStringLiteral("btnSecurityApply"));
     apply->setEnabled(true);
     connect(apply, &QToolButton::clicked, this, &TMainForm::btnSecurityApplyClick);
@@ -519,6 +510,7 @@ void TMainForm::buildButtonColumn() {
     ButtonBox->setWidgetResizable(false);
     l->addWidget(ButtonBox);
     ButtonBox->viewport()->installEventFilter(this);
+    wireRecordCommands();
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,13 +12,14 @@
 #include "app/LayoutStore.h"
 #include "app/Messages.h"
 #include "app/ProgramFiles.h"
+#include "app/Session.h"
+#include "app/SheetState.h"
 #include "app/Skins.h"
 #include "app/Texts.h"
 
 class QAction;
 class QActionGroup;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QScrollArea;
 class QSplitter;
@@ -27,8 +29,9 @@ class QToolButton;
 class QTreeWidget;
 
 namespace data {
+class DataSource;
 class TZarnADODataSet;
-}
+}  // namespace data
 namespace tree {
 class ObjectTree;
 class TmsDBTreeView;
@@ -46,9 +49,16 @@ class GridLayouts;
 class TAboutForm;
 class NotesPanel;
 class ProgramDatabase;
+class RecordCommands;
+class Sheet;
+class SheetHost;
 
 // The main window: owns the connection, the sheets, the left column, the button
 // column and the dialogs for the whole run.
+class TMainForm;
+// Binds the window's own paths of the layout file, with the sheets' paths in between.
+void bindWindowLayout(LayoutStore& store, TMainForm& window, const QStringList& sheetPaths);
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -69,17 +79,17 @@ public:
     QString ProgramVersion;
     QString StoredVersion;
     QString LanguageName;
-    QString CurrentUserName = QStringLiteral("-");
-    int CurrentRole = -1;
-    QString AccessCode;
-    double RateUSD = 25.4;
-    double RateEUR = 37.5;
-    int DefaultCurrency = 4;
     std::vector<int> SectionLastPage;
     int ShownPageIndex = 0;
     bool ButtonsLaidOut = false;
     bool PageChanged = false;
 
+    // The user, the rights letters of the shown sheet, the rates and the default currency.
+    Session& session() { return session_; }
+    const Session& session() const { return session_; }
+    // What the sheets share: current view and grid, posting views, synchronisation,
+    // the pending catalogue jump.
+    SheetState& sheetState() { return state_; }
     Texts& texts() { return *texts_; }
     const Messages& messages() const { return *messages_; }
     LayoutStore& layoutStore() { return store_; }
@@ -92,6 +102,9 @@ public:
     // --- sections and sheets
     void ShowSection(const QString& text);
     QWidget* sheet(const char* name) const;
+    // The module of a sheet (nullptr for a sheet whose module is not built yet).
+    Sheet* sheetObject(const char* name) const;
+    Sheet* activeSheet() const;
     int pageIndexOf(const char* name) const;
     bool tabVisible(int page) const;
     // The hook by which a sheet's own code opens and closes its data when the sheet is
@@ -100,6 +113,13 @@ public:
     // Makes the page the active one (hide handler of the old, show handler of the new).
     void showPage(int page);
     int activePage() const;
+    // Reopens the posting dataset keeping its row, then every lookup list registered.
+    void RefreshLookups();
+    // The posting of the current record: a detail of the shown sheet's view when the
+    // sheet carries the posting editor.
+    data::TZarnADODataSet* dsPost() const { return dsPost_.get(); }
+    // The data source of the grid header and the status line (the shown sheet's view).
+    data::DataSource* srcMain = nullptr;
 
     // --- layout
     void LayoutButtons();
@@ -148,14 +168,15 @@ public:
     QWidget* PanelRightToolButtons = nullptr;
     QScrollArea* ButtonBox = nullptr;
     QWidget* ButtonBoxArea = nullptr;
+    // The posting editor; moved under the grid of the sheet that carries it.
     QWidget* PanelPost = nullptr;
+    // The grid header (show-all, totals); moved onto the shown sheet's grid panel.
+    QWidget* PanelGridTop = nullptr;
     QLabel* Shirma = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* labUSD = nullptr;
     QLabel* labEUR = nullptr;
     QWidget* OvcCalculator1 = nullptr;
-    QLineEdit* editSecurityLogin = nullptr;
-    QLineEdit* editSecurityPassword = nullptr;
     QString SaveDialogBackupFileName;
     QString OpenDialogBackupFileName;
     QMenu* SkinsMenu = nullptr;
@@ -190,7 +211,14 @@ private:
     void buildLeftColumn();
     void buildFormPanel();
     void buildButtonColumn();
-    void buildSecuritySheet(QWidget* sheet);
+    void buildSheets();
+    void placeSharedPieces(int page);
+    void placeInto(QWidget* piece, QWidget* target);
+    void wireRecordCommands();
+    void updateCommandStates();
+    bool decideAccess(char letter);
+    void showFailure(std::exception_ptr error);
+    void openPostDataset();
     void buildStoredPaths();
     void setTexts();
     void buildSkinsMenu();
@@ -223,7 +251,18 @@ private:
     std::unique_ptr<tree::ObjectTree> objectTree_;
     SkinManager skins_;
     QActionGroup* skinGroup_ = nullptr;
+    friend class SheetHost;
+    Session session_;
+    SheetState state_;
+    std::unique_ptr<SheetHost> host_;
+    RecordCommands* commands_ = nullptr;
+    std::unique_ptr<data::TZarnADODataSet> dsPost_;
+    std::vector<std::function<void()>> lookups_;
+    QWidget* parked_ = nullptr;
+    std::function<void(std::exception_ptr)>
+        previousErrorHandler_;  // holds the shared pieces taken off every sheet
     std::vector<QWidget*> sheets_;
+    std::vector<QPointer<Sheet>> sheetObjects_;
     std::map<QString, std::function<void(bool)>> activators_;
     std::vector<QAction*> sectionActions_;
     bool started_ = false;

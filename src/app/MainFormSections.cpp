@@ -20,13 +20,12 @@
 #include "app/NotesPanel.h"
 #include "app/ProgramDatabase.h"
 #include "app/Sheets.h"
-#include "db/Rights.h"
 
 namespace app {
 
 QWidget* TMainForm::sheet(const char* name) const {
     const int i = sheetIndex(name);
-    return i < 0 ? nullptr : sheets_[i];
+    return i < 0 || i >= int(sheets_.size()) ? nullptr : sheets_[i];
 }
 
 int TMainForm::pageIndexOf(const char* name) const {
@@ -199,61 +198,6 @@ void TMainForm::onCurrentPageChanged(int page) {
     PageChanged = true;
 }
 
-void TMainForm::activateSheet(int page, bool on) {
-    QWidget* s = FormPanel->widget(page);
-    const SheetInfo& info = sheetTable()[sheetIndex(s->objectName().toLatin1().constData())];
-    if (on) {
-        try {
-            AccessCode =
-                database_ && database_->isOpen()
-                    ? database_->sheetAccessCode(CurrentRole, info.tag)
-                    : QString::fromStdString(db::rights::accessCode(CurrentRole, info.tag, {}));
-        } catch (const std::exception&) {
-            AccessCode.clear();  // rights that cannot be read give none
-        }
-        Shirma->hide();
-        setButtonsFor(page);
-        ShownPageIndex = page;
-        PageChanged = true;
-    }
-    auto it = activators_.find(s->objectName());
-    if (it != activators_.end() && it->second) {
-        try {
-            it->second(on);
-        } catch (...) {
-            // A sheet shows what it could open.
-        }
-    }
-    scheduleIdle();
-}
-
-void TMainForm::setButtonsFor(int page) {
-    const SheetInfo& info =
-        sheetTable()[sheetIndex(FormPanel->widget(page)->objectName().toLatin1().constData())];
-    auto show = [this](const char* n, bool v) {
-        buttons.at(QString::fromLatin1(n))->setVisible(v);
-    };
-    for (const char* n : {"btnFirst", "btnPrior", "btnNext", "btnLast", "btnPrint"}) {
-        show(n, info.navigation);
-    }
-    show("btnInsert", info.insertDelete);
-    show("btnDelete", info.insertDelete);
-    show("btnSame", info.same);
-    show("btnPersonWork", info.extraButtons & kPersonWork);
-    show("btnDebts", info.extraButtons & kDebts);
-    show("btnNewMonth", info.extraButtons & kNewMonth);
-    const bool tabel = QLatin1String(info.name) == QLatin1String("TabSheetTabel");
-    if (!tabel) {
-        show("btnSecurityApply", info.extraButtons & kSecurityApply);
-        show("btnReportPreview", info.extraButtons & kReportPreview);
-        show("btnReportWord", info.extraButtons & kReportWord);
-    }
-    // A pending jump to a catalogue ends when another sheet is shown.
-    show("btnBackToEntry", false);
-    show("btnBackTo", false);
-    ButtonsLaidOut = false;
-}
-
 void TMainForm::LayoutButtons() {
     // The column's width: the widest button's natural width.
     int minWidth = 0;
@@ -360,9 +304,10 @@ void TMainForm::idleUpdate() {
             return;
         }
     }
-    if (AccessCode.isEmpty() && PageChanged && firstPaintDone_ && Shirma->isHidden()) {
+    if (session_.AccessCode.isEmpty() && PageChanged && firstPaintDone_ && Shirma->isHidden()) {
         placeCurtain();
     }
+    updateCommandStates();
     LayoutButtons();
 }
 

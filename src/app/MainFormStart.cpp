@@ -31,9 +31,12 @@
 #include "app/NotesPanel.h"
 #include "app/ProgramDatabase.h"
 #include "app/RestoreChoice.h"
+#include "app/Sheet.h"
+#include "app/SheetHost.h"
 #include "app/Sheets.h"
 #include "app/SplitterSizes.h"
 #include "app/TreeCommands.h"
+#include "browse/ErrorBoundary.h"
 #include "data/ZarnADODataSet.h"
 #include "db/Rights.h"
 #include "security/Login.h"
@@ -45,57 +48,6 @@
 namespace app {
 
 namespace {
-
-QString boolText(bool b) {
-    return b ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-bool textBool(const QString& s) {
-    return s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
-}
-
-// The grids whose layout the store keeps: sheet, panel whose height is kept (may be
-// empty), grid path below the sheet, and whether only the widths are kept.
-struct GridEntry {
-    const char* sheet;
-    const char* panel;
-    const char* grid;
-    bool widthsOnly;
-};
-
-const std::vector<GridEntry>& gridEntries() {
-    static const std::vector<GridEntry> g = {
-        {"TabSheetWork", "PanelGridWork", "PanelGridWork.gridWork", false},
-        {"TabSheetSupply", "PanelGridSupply", "PanelGridSupply.gridSupply", false},
-        {"TabSheetRasMat", "PanelGridRasMat", "PanelGridRasMat.GridRasMat", false},
-        {"TabSheetPersonWork", "PanelGridPersonWork", "PanelGridPersonWork.GridPersonWork", false},
-        {"TabSheetDefect", "PanelGridDefect", "PanelGridDefect.GridDefect", true},
-        {"TabSheetPay", "PanelGridPay", "PanelGridPay.GridPay", false},
-        {"TabSheetIncoming", "PanelGridIncoming", "PanelGridIncoming.GridIncoming", false},
-        {"TabSheetMaterial", "PanelGridMaterial", "PanelGridMaterial.GridMaterial", false},
-        {"TabSheetDevType", "PanelGridDevType", "PanelGridDevType.GridDevType", false},
-        {"TabSheetPersonObject", "PanelGridPersonObject", "PanelGridPersonObject.GridPersonObject",
-         false},
-        {"TabSheetPersonList", "PanelGridPersonList", "PanelGridPersonList.GridPersonList", false},
-        {"TabSheetPivotMaterial", "", "GridPivotMaterial", false},
-        {"TabSheetPivotWork", "", "GridPivotWork", false},
-        {"TabSheetTabel", "PanelGridTabel", "PanelGridTabel.GridTabel", true},
-        {"TabSheetTabel", "ScrollBoxTabelForm", "ScrollBoxTabelForm.GridTabelPivot", false},
-        {"TabSheetBalance", "", "GridBalance", false},
-        {"TabSheetDevice", "PanelGridDevice", "PanelGridDevice.GridDevice", false},
-        {"TabSheetDeviceObject", "PanelGridDeviceObject", "PanelGridDeviceObject.GridDeviceObject",
-         false},
-        {"TabSheetDebt", "", "GridDebt", false},
-        {"TabSheetExplication", "PanelGridExplic", "ScrollBoxExplicForm.GridExplicParam", false},
-        {"TabSheetExplication", "PanelExplicGraph", "PanelGridExplic.GridExplic", false},
-        {"TabSheetUser", "", "GridUser", false},
-        {"TabSheetGanttWork", "", "PanelGanttWork.PanelGridGanttWorkView.GridChartGanttWork",
-         false},
-        {"TabSheetGanttMaterial", "",
-         "PanelGanttMaterial.PanelGridGanttMaterialView.GridChartGanttMaterial", false},
-    };
-    return g;
-}
 
 // The tree's questions and warnings go through the window's skinned boxes.
 class WindowTreeMessages : public tree::TreeMessages {
@@ -123,7 +75,7 @@ void TMainForm::openObjectTree() {
     tree::ObjectTree::configureDataset(*dsObjectTree_, database_->connection());
     objectTree_ = std::make_unique<tree::ObjectTree>(*database_->runner(), *texts_, *treeMessages_,
                                                      *dsObjectTree_, *ComplectTree);
-    objectTree_->hooks.currentRole = [this] { return CurrentRole; };
+    objectTree_->hooks.currentRole = [this] { return session_.CurrentRole; };
     placeTreeCommands(
         *objectTree_,
         PanelComplectTree->findChild<QToolBar*>(QStringLiteral("ToolBarComplectTree")),
@@ -133,6 +85,7 @@ void TMainForm::openObjectTree() {
     }
     ComplectTree->setFont(font());
     objectTree_->start();
+    openPostDataset();
 }
 
 void TMainForm::closeObjectTree() {
@@ -148,203 +101,21 @@ void TMainForm::closeObjectTree() {
 
 void TMainForm::attachRights() {
     // Every guarded dataset and the statement executor ask the rights of the shown sheet.
-    auto decide = [this](char letter) {
-        const auto d = db::rights::decide(AccessCode.toStdString(), letter);
-        if (!d.allow && d.showNoAccess) {
-            messages_->error(texts_->text(QStringLiteral("TNS_NO_ACCESS")));
-        }
-        return d.allow;
-    };
-    database_->setAccessCheck(decide);
-    if (dsObjectTree_) {
-        dsObjectTree_->OnCheckAccess = [decide](data::Dataset*, const QString& state, bool& allow) {
-            allow = state.isEmpty() || decide(state.at(0).toLatin1());
-        };
-    }
+    database_->setAccessCheck([this](char letter) { return decideAccess(letter); });
+    if (dsObjectTree_)
+        host_->guard(*dsObjectTree_);
+    if (dsPost_)
+        host_->guard(*dsPost_);
 }
 
 void TMainForm::buildStoredPaths() {
-    LayoutStore& s = store_;
-    // 1. the window
-    s.bind(
-        QStringLiteral("<P>.Height"), [this] { return QString::number(normalGeometry().height()); },
-        [this](const QString& v) {
-            if (int h = v.toInt(); h > 200)
-                resize(width(), h);
-        });
-    s.bind(
-        QStringLiteral("<P>.Left"), [this] { return QString::number(normalGeometry().x()); },
-        [this](const QString& v) {
-            bool ok = false;
-            const int x = v.toInt(&ok);
-            if (ok)
-                move(x, y());
-        });
-    s.bind(
-        QStringLiteral("<P>.PixelsPerInch"), [this] { return QString::number(logicalDpiY()); },
-        [](const QString&) {});
-    s.bind(
-        QStringLiteral("<P>.Top"), [this] { return QString::number(normalGeometry().y()); },
-        [this](const QString& v) {
-            bool ok = false;
-            const int y = v.toInt(&ok);
-            if (ok)
-                move(x(), y);
-        });
-    s.bind(
-        QStringLiteral("<P>.Width"), [this] { return QString::number(normalGeometry().width()); },
-        [this](const QString& v) {
-            if (int w = v.toInt(); w > 300)
-                resize(w, height());
-        });
-    s.bind(
-        QStringLiteral("<P>.Font"), [this] { return font().toString(); },
-        [this](const QString& v) {
-            QFont f;
-            if (f.fromString(v))
-                setFont(f);
-        });
-    s.bind(
-        QStringLiteral("<P>.WindowState"),
-        [this] {
-            return isMaximized()   ? QStringLiteral("wsMaximized")
-                   : isMinimized() ? QStringLiteral("wsMinimized")
-                                   : QStringLiteral("wsNormal");
-        },
-        [this](const QString& v) {
-            if (v == QLatin1String("wsMaximized")) {
-                setWindowState(windowState() | Qt::WindowMaximized);
-            } else if (v == QLatin1String("wsNormal")) {
-                setWindowState(windowState() & ~Qt::WindowMaximized);
-            }
-        });
-    // 2. rates and default currency
-    auto bindLabel = [&s](const QString& path, QLabel* l) {
-        s.bind(
-            path + QStringLiteral(".<P>.Caption"), [l] { return l->text(); },
-            [l](const QString& v) { l->setText(v); });
-        s.bind(
-            path + QStringLiteral(".<P>.Tag"),
-            [l] { return QString::number(l->property("tag").toInt()); },
-            [l](const QString& v) { l->setProperty("tag", v.toInt()); });
-    };
-    bindLabel(QStringLiteral("labUSD"), labUSD);
-    bindLabel(QStringLiteral("labEUR"), labEUR);
-    // 3. the sync button
-    s.bind(
-        QStringLiteral("ToolBar.btnSyncTables.<P>.Down"),
-        [this] { return boolText(btnSyncTables->isChecked()); },
-        [this](const QString& v) { btnSyncTables->setChecked(textBool(v)); });
-    // 4. the left column
-    s.bind(
-        QStringLiteral("TreePanel.<P>.Width"),
-        [this] { return QString::number(TreePanel->width()); },
-        [this](const QString& v) {
-            const int w = v.toInt();
-            auto* split = qobject_cast<QSplitter*>(TreePanel->parentWidget());
-            if (w > 100 && split) {
-                QList<int> sizes = split->sizes();
-                const int total = sizes.value(0) + sizes.value(1);
-                split->setSizes({w, std::max(total - w, 200)});
-            }
-        });
-    auto bindHeight = [&s, this](const QString& path, QWidget* panel) {
-        // Gathered here, given to the splitter as one after the whole file was read.
-        s.bind(
-            path, [panel] { return QString::number(panel->height()); },
-            [this, panel](const QString& v) {
-                SplitterSizes::of(LeftSplitter)->set(LeftSplitter->indexOf(panel), v.toInt());
-            });
-    };
-    auto bindVisible = [&s](const QString& path, QWidget* panel) {
-        s.bind(
-            path, [panel] { return boolText(!panel->isHidden()); },
-            [panel](const QString& v) { panel->setVisible(textBool(v)); });
-    };
-    auto bindSplitter = [&s](const QString& path, QWidget* panel) {
-        // The handle shows exactly when the panel below it does.
-        s.bind(
-            path, [panel] { return boolText(!panel->isHidden()); }, [](const QString&) {});
-    };
-    bindHeight(QStringLiteral("TreePanel.PanelComplectTree.<P>.Height"), PanelComplectTree);
-    bindHeight(QStringLiteral("TreePanel.PanelTreeViewTab.<P>.Height"), PanelTreeViewTab);
-    bindVisible(QStringLiteral("TreePanel.PanelTreeViewTab.<P>.Visible"), PanelTreeViewTab);
-    bindSplitter(QStringLiteral("TreePanel.Splitter2.<P>.Visible"), PanelTreeViewTab);
-    bindHeight(QStringLiteral("TreePanel.PanelGroupTree.<P>.Height"), PanelGroupTree);
-    bindVisible(QStringLiteral("TreePanel.PanelGroupTree.<P>.Visible"), PanelGroupTree);
-    bindSplitter(QStringLiteral("TreePanel.Splitter3.<P>.Visible"), PanelGroupTree);
-    bindHeight(QStringLiteral("TreePanel.PanelBrowser.<P>.Height"), PanelBrowser);
-    bindVisible(QStringLiteral("TreePanel.PanelBrowser.<P>.Visible"), PanelBrowser);
-    bindSplitter(QStringLiteral("TreePanel.Splitter4.<P>.Visible"), PanelBrowser);
-    // 5. the right column
-    s.addPath(QStringLiteral("PanelRightToolButtons.ButtonBox.OvcCalculator1.<P>.Visible"));
-    s.bind(
-        QStringLiteral("PanelRightToolButtons.ButtonBox.Label1.<P>.Caption"),
-        [this] { return Label1->text(); }, [this](const QString& v) { Label1->setText(v); });
-    // 6 to 9. the grids of the sheets, with the posting editor's switch after the work
-    // grid, the backup names after the balance grid and the plan and parameter panels
-    // between the explication and user grids. The sheets bind them when they are built.
-    for (const GridEntry& g : gridEntries()) {
-        const QString sheetPath =
-            QStringLiteral("FormPanel.") + QLatin1String(g.sheet) + QLatin1Char('.');
-        const QString grid = sheetPath + QLatin1String(g.grid);
-        if (QLatin1String(g.sheet) == QLatin1String("TabSheetUser")) {
-            s.addPath(
-                QStringLiteral("FormPanel.TabSheetExplication.PanelExplicGraph.PanelImage."
-                               "PanelImageTop.cbShowImage.<P>.Checked"));
-            s.addPath(QStringLiteral(
-                "FormPanel.TabSheetExplication.PanelExplicGraph.PanelImage.<P>.Width"));
-            s.addPath(QStringLiteral("FormPanel.TabSheetParameter.PanelGridParameter.<P>.Height"));
-            s.addPath(QStringLiteral("FormPanel.TabSheetParameter.PanelGridDimention.<P>.Height"));
-            s.addPath(QStringLiteral("FormPanel.TabSheetRoleOper.PanelGridRole.<P>.Height"));
-            s.addPath(QStringLiteral("FormPanel.TabSheetRoleOper.PanelGridOper.<P>.Height"));
-        }
-        if (*g.panel) {
-            s.addPath(sheetPath + QLatin1String(g.panel) + QStringLiteral(".<P>.Height"));
-        }
-        s.addPath(grid + QStringLiteral(".<P>.Columns.<ForAllItems>.Width"));
-        if (!g.widthsOnly) {
-            s.addPath(grid + QStringLiteral(".<P>.Columns.<ForAllItems>.Visible"));
-            s.addPath(grid + QStringLiteral(".<P>.Columns.ColumnsIndex"));
-            if (QLatin1String(g.sheet).startsWith(QLatin1String("TabSheetGantt")) == false) {
-                s.addPath(grid + QStringLiteral(".<P>.FrozenCols"));
-            }
-        }
-        if (QLatin1String(g.sheet) == QLatin1String("TabSheetWork")) {
-            s.addPath(QStringLiteral(
-                "FormPanel.TabSheetWork.PanelPost.ScrollBoxPostForm.cbAutoSumma.<P>.State"));
-        }
-        if (QLatin1String(g.sheet) == QLatin1String("TabSheetBalance")) {
-            s.bind(
-                QStringLiteral("SaveDialogBackup.<P>.FileName"),
-                [this] { return SaveDialogBackupFileName; },
-                [this](const QString& v) { SaveDialogBackupFileName = v; });
-            s.bind(
-                QStringLiteral("OpenDialogBackup.<P>.FileName"),
-                [this] { return OpenDialogBackupFileName; },
-                [this](const QString& v) { OpenDialogBackupFileName = v; });
-        }
+    QStringList sheetPaths;
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        const QByteArray name = sheets_[i]->objectName().toLatin1();
+        sheetPaths << (sheetObjects_[i] ? sheetObjects_[i]->layoutPaths()
+                                        : sheetLayoutPaths(name.constData()));
     }
-    // 10. the common report's choices
-    for (const char* p :
-         {"FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelAdditionalExpenses."
-          "GroupBoxAdditionalExpenses."
-          "rgAdditionalExpenses.<P>.ItemIndex",
-          "FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelEstimatedProfit.GroupBoxEstimatedProfit."
-          "rgEstimatedProfit.<P>.ItemIndex",
-          "FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelIncidentalExpenses."
-          "GroupBoxIncidentalExpenses."
-          "rgIncidentalExpenses.<P>.ItemIndex",
-          "FormPanel.TabSheetSpecPay.ScrollBoxSpecPay.PanelIncidentalExpenses."
-          "GroupBoxIncidentalExpenses."
-          "rgGeneralDiscount.<P>.ItemIndex"}) {
-        s.addPath(QString::fromLatin1(p));
-    }
-    // The name typed last in the login dialog.
-    s.bind(
-        QStringLiteral("PanelMain.ScrollBox1.editName.<P>.Text"),
-        [this] { return PasswordDlg->editName()->text(); },
-        [this](const QString& v) { PasswordDlg->editName()->setText(v); });
+    bindWindowLayout(store_, *this, sheetPaths);
 }
 
 void TMainForm::buildSkinsMenu() {
@@ -405,9 +176,9 @@ void TMainForm::applyStoredSkin() {
 
 bool TMainForm::startUp() {
     // 1, 2: built-in rates and the files.
-    RateUSD = 25.4;
-    RateEUR = 37.5;
-    CurrentUserName = QStringLiteral("-");
+    session_.RateUSD = 25.4;
+    session_.RateEUR = 37.5;
+    session_.CurrentUserName = QStringLiteral("-");
     // 3. skins
     buildSkinsMenu();
     // 4. the stored properties
@@ -419,7 +190,7 @@ bool TMainForm::startUp() {
     caption_ = texts_->text(QStringLiteral("TNS_PROGNAME")) + QStringLiteral(" v") + ProgramVersion;
     setWindowTitle(caption_);
     // 10. every right for the rest of the start-up
-    AccessCode = QStringLiteral("READ");
+    session_.AccessCode = QStringLiteral("READ");
     // 11, 12. the first touch of the database: its version, and the upgrade.
     if (!database_) {
         messages_->error(QStringLiteral("No database"));
@@ -467,9 +238,9 @@ bool TMainForm::startUp() {
     }
     // 23, 24. the curtain text; rights from now on
     Shirma->setText(texts_->text(QStringLiteral("TNS_NO_ACCESS")));
-    CurrentRole = -1;
+    session_.CurrentRole = -1;
     attachRights();
-    AccessCode = QStringLiteral("R");
+    session_.AccessCode = QStringLiteral("R");
     // 20, 25, 26: the report list, the chart selectors and the amount in words are
     // set up by their modules.
     started_ = true;
@@ -510,18 +281,18 @@ void TMainForm::readRates() {
     bool ok = false;
     const double usd = labUSD->text().toDouble(&ok);
     if (ok) {
-        RateUSD = usd;
+        session_.RateUSD = usd;
     }
     const double eur = labEUR->text().toDouble(&ok);
     if (ok) {
-        RateEUR = eur;
+        session_.RateEUR = eur;
     }
     if (labUSD->property("tag").toInt() > 0) {
-        DefaultCurrency = 2;
+        session_.DefaultCurrency = 2;
     } else if (labEUR->property("tag").toInt() > 0) {
-        DefaultCurrency = 3;
+        session_.DefaultCurrency = 3;
     } else {
-        DefaultCurrency = 4;
+        session_.DefaultCurrency = 4;
     }
 }
 
@@ -567,9 +338,9 @@ void TMainForm::paintEvent(QPaintEvent* e) {
 
 bool TMainForm::Login() {
     loginDone_ = true;
-    CurrentUserName = QStringLiteral("--");
-    CurrentRole = 0;
-    AccessCode = QStringLiteral("READ");
+    session_.CurrentUserName = QStringLiteral("--");
+    session_.CurrentRole = 0;
+    session_.AccessCode = QStringLiteral("READ");
     if (!database_) {
         return true;
     }
@@ -586,10 +357,10 @@ bool TMainForm::Login() {
         messages_->error(QString::fromUtf8(e.what()));
         return false;
     }
-    CurrentRole = r.role;
+    session_.CurrentRole = r.role;
     switch (r.outcome) {
         case security::LoginOutcome::NoAdministrator:
-            AccessCode = QStringLiteral("READ");
+            session_.AccessCode = QStringLiteral("READ");
             return true;
         case security::LoginOutcome::Cancelled:
             return false;
@@ -597,14 +368,14 @@ bool TMainForm::Login() {
             messages_->warning(texts_->text(QStringLiteral("TNS_NO_USER")));
             return false;
         case security::LoginOutcome::NoRole:
-            CurrentUserName = r.userName;
+            session_.CurrentUserName = r.userName;
             messages_->error(texts_->text(QStringLiteral("TNS_NO_ROLE")));
             return false;
         case security::LoginOutcome::Administrator:
-            CurrentUserName = texts_->text(QStringLiteral("TNS_ADMIN"));
+            session_.CurrentUserName = texts_->text(QStringLiteral("TNS_ADMIN"));
             break;
         case security::LoginOutcome::User:
-            CurrentUserName = r.userName;
+            session_.CurrentUserName = r.userName;
             break;
     }
     updateCaption();
@@ -619,23 +390,7 @@ bool TMainForm::Login() {
 
 void TMainForm::updateCaption() {
     setWindowTitle(caption_ + QStringLiteral(" (") + texts_->text(QStringLiteral("TNS_USER_LOW")) +
-                   QLatin1Char(' ') + CurrentUserName + QLatin1Char(')'));
-}
-
-void TMainForm::btnSecurityApplyClick() {
-    if (!database_) {
-        return;
-    }
-    try {
-        const auto r = security::applyAdministrator(
-            *database_, editSecurityLogin->text(), editSecurityPassword->text(),
-            [this] { return messages_->question(texts_->text(QStringLiteral("TNS_DEL_ADMIN"))); });
-        if (r == security::ApplyOutcome::Stored) {
-            messages_->info(texts_->text(QStringLiteral("TNS_CHANGE_ADMIN")));
-        }
-    } catch (const std::exception& e) {
-        messages_->error(QString::fromUtf8(e.what()));
-    }
+                   QLatin1Char(' ') + session_.CurrentUserName + QLatin1Char(')'));
 }
 
 void TMainForm::HelpAbout() {
@@ -643,7 +398,7 @@ void TMainForm::HelpAbout() {
         texts_->text(QStringLiteral("TNS_ABOUT_CAPTION")),
         texts_->text(QStringLiteral("TNS_VERSION")) + QLatin1Char(' ') + ProgramVersion,
         texts_->text(QStringLiteral("TNS_CORP")),
-        texts_->text(QStringLiteral("TNS_USER")) + QStringLiteral(": ") + CurrentUserName);
+        texts_->text(QStringLiteral("TNS_USER")) + QStringLiteral(": ") + session_.CurrentUserName);
     AboutForm->exec();
 }
 
@@ -697,19 +452,27 @@ void TMainForm::RestoreDB() {
 }
 
 bool TMainForm::copyWithDatabaseClosed(const QString& source, const QString& destination) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Hide the active sheet (its data are saved and closed), then close the connection.
     const int page = shownPage_;
-    if (page >= 0) {
-        activateSheet(page, false);
-    }
-    closeObjectTree();
-    if (database_) {
-        database_->close();
-    }
+    CopyResult r;
     QString error;
-    const CopyResult r = copyDatabaseFile(source, destination, &error);
-    QApplication::restoreOverrideCursor();
+    {
+        browse::WaitCursor wait;
+        // Hide the active sheet (its data are saved and closed), then close the
+        // connection.
+        if (page >= 0) {
+            activateSheet(page, false);
+        }
+        for (const QPointer<Sheet>& s : sheetObjects_) {
+            if (s)
+                s->connectionClosing();
+        }
+        dsPost_.reset();
+        closeObjectTree();
+        if (database_) {
+            database_->close();
+        }
+        r = copyDatabaseFile(source, destination, &error);
+    }
     if (r == CopyResult::Copied) {
         messages_->info(texts_->text(QStringLiteral("TNS_QUERY_COMPLETED")));
     } else if (r == CopyResult::SourceUnreadable) {
@@ -722,6 +485,10 @@ bool TMainForm::copyWithDatabaseClosed(const QString& source, const QString& des
         try {
             database_->reopen();
             openObjectTree();
+            for (const QPointer<Sheet>& s : sheetObjects_) {
+                if (s)
+                    s->connectionReopened();
+            }
         } catch (const std::exception& e) {
             messages_->error(QString::fromUtf8(e.what()));
         }

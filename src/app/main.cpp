@@ -1,9 +1,9 @@
 // The program entry: the numeric conventions of the run, the program folder, the main
 // window and its start-up, the message loop.
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include "app/Application.h"
 #include "app/JetDatabase.h"
 #include "app/MainForm.h"
 #include "app/NumericLocale.h"
@@ -12,7 +12,7 @@
 #include "app/Texts.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+    app::MarvolinApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Marvolin"));
     QApplication::setApplicationVersion(app::programVersion());
     // "." is the decimal separator of the run; the user's comes back at exit.

@@ -99,6 +99,10 @@ void DatasetGridSource::setCurrentRow(int row) {
         model_->setCurrentRow(row);
 }
 
+int DatasetGridSource::sourceRow() const {
+    return dataset_ && dataset_->isActive() ? dataset_->currentRow() : -1;
+}
+
 bool DatasetGridSource::deleteRow(int row, QString* error) {
     if (!dataset_ || row < 0 || row >= dataset_->rowCount())
         return false;

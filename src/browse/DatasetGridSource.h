@@ -29,6 +29,7 @@ public:
     Bookmark bookmark(int row) const override;
     int rowOf(const Bookmark& bookmark) const override;
     void setCurrentRow(int row) override;
+    int sourceRow() const override;
     bool deleteRow(int row, QString* error = nullptr) override;
     std::optional<ValueListSource> valueListSource() const override;
 

@@ -4,6 +4,7 @@
 
 #include "browse/CellEditor.h"
 #include "browse/DisplayFormat.h"
+#include "browse/ErrorBoundary.h"
 #include "browse/ZarnDBGrid.h"
 
 namespace browse {
@@ -104,10 +105,10 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                 const QModelIndex& index) const {
     if (auto* cell = qobject_cast<CellEditor*>(editor)) {
         if (cell->value() != index.data(Qt::EditRole))
-            model->setData(index, cell->value(), Qt::EditRole);
+            guarded([&] { model->setData(index, cell->value(), Qt::EditRole); });
         return;
     }
-    QStyledItemDelegate::setModelData(editor, model, index);
+    guarded([&] { QStyledItemDelegate::setModelData(editor, model, index); });
 }
 
 // The grid's own drawing of a cell: background, text elided to the cell, and the dotted

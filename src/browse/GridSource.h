@@ -69,6 +69,8 @@ public:
 
     // The grid's current row moved (the dataset's cursor follows it).
     virtual void setCurrentRow(int row) { (void)row; }
+    // The row the rows' own cursor stands on; -1 when they keep none.
+    virtual int sourceRow() const { return -1; }
 
     virtual std::optional<ValueListSource> valueListSource() const { return std::nullopt; }
 

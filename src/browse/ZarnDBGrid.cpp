@@ -10,6 +10,7 @@
 #include <set>
 
 #include "browse/DisplayFormat.h"
+#include "browse/ErrorBoundary.h"
 #include "browse/FindDialog.h"
 #include "browse/GridDelegate.h"
 #include "browse/GridFooter.h"
@@ -186,7 +187,13 @@ void TZarnDBGrid::setSource(GridSource* source) {
         connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
                 &TZarnDBGrid::onCurrentChanged);
     if (m) {
-        connect(m, &QAbstractItemModel::modelReset, this, &TZarnDBGrid::onModelChanged);
+        connect(m, &QAbstractItemModel::modelReset, this, [this] {
+            // Rows that arrive with their fields (a dataset opened after the grid was
+            // given it) bind the columns now: the header keeps no state for them yet.
+            if (model() && model()->columnCount() != boundColumnCount_)
+                bindColumns();
+            onModelChanged();
+        });
         connect(m, &QAbstractItemModel::rowsInserted, this, &TZarnDBGrid::onModelChanged);
         connect(m, &QAbstractItemModel::rowsRemoved, this, &TZarnDBGrid::onModelChanged);
         connect(m, &QAbstractItemModel::dataChanged, this, &TZarnDBGrid::onModelChanged);
@@ -337,6 +344,7 @@ void TZarnDBGrid::bindColumns() {
     }
     if (!model())
         return;
+    boundColumnCount_ = model()->columnCount();
     pendingOrder_.clear();
     syncing_ = true;
     QHeaderView* h = mainHeader_;
@@ -656,9 +664,11 @@ void TZarnDBGrid::applySort() {
     Bookmark current = source_->bookmark(currentRow());
     int col = currentIndex().column();
     std::vector<Bookmark> marks = selectedBookmarks();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    source_->setSort(keys);
-    QApplication::restoreOverrideCursor();
+    {
+        WaitCursor wait;
+        // A refused or failing sort leaves the rows in their old order.
+        guarded([&] { source_->setSort(keys); });
+    }
     if (current.isValid()) {
         int row = source_->rowOf(current);
         if (row >= 0)
@@ -733,9 +743,10 @@ void TZarnDBGrid::applyFilter() {
     Bookmark current = source_->bookmark(currentRow());
     int col = currentIndex().column();
     std::vector<Bookmark> marks = selectedBookmarks();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    source_->setFilters(filters);
-    QApplication::restoreOverrideCursor();
+    {
+        WaitCursor wait;
+        guarded([&] { source_->setFilters(filters); });
+    }
     int row = current.isValid() ? source_->rowOf(current) : -1;
     if (row < 0 && model()->rowCount() > 0)
         row = 0;
@@ -897,8 +908,17 @@ void TZarnDBGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex
         }
     }
     if (current.row() != previous.row()) {
-        if (source_)
-            source_->setCurrentRow(current.row());
+        if (source_) {
+            guarded([&] { source_->setCurrentRow(current.row()); });
+            // A move the rows refused (a pending row that could not be posted) or that
+            // failed leaves their cursor where it was: the grid goes back to it.
+            const int held = source_->sourceRow();
+            if (held >= 0 && held != current.row() && model() && held < model()->rowCount()) {
+                selectionModel()->setCurrentIndex(model()->index(held, current.column()),
+                                                  QItemSelectionModel::NoUpdate);
+                return;
+            }
+        }
         emit currentRowChanged(current.row());
         viewport()->update();
         frozenView_->viewport()->update();
@@ -1086,109 +1106,6 @@ void TZarnDBGrid::focusInEvent(QFocusEvent* e) {
 void TZarnDBGrid::focusOutEvent(QFocusEvent* e) {
     QTableView::focusOutEvent(e);
     frozenView_->viewport()->update();
-}
-
-// ---------------------------------------------------------------------------------------
-// Layout store
-
-namespace {
-
-const QString kWidths = QStringLiteral(".<P>.Columns.<ForAllItems>.Width");
-const QString kVisible = QStringLiteral(".<P>.Columns.<ForAllItems>.Visible");
-const QString kOrder = QStringLiteral(".<P>.Columns.ColumnsIndex");
-const QString kFrozen = QStringLiteral(".<P>.FrozenCols");
-
-// "Field=value,Field=value" into a map by field name (case-insensitive keys).
-std::map<QString, QString> readPairs(const QString& text) {
-    std::map<QString, QString> out;
-    for (const QString& item : text.split(',', Qt::SkipEmptyParts)) {
-        int eq = item.indexOf('=');
-        if (eq <= 0)
-            continue;
-        out[item.left(eq).trimmed().toLower()] = item.mid(eq + 1).trimmed();
-    }
-    return out;
-}
-
-}  // namespace
-
-QStringList TZarnDBGrid::layoutPaths(const QString& gridPath, int parts) {
-    QStringList out;
-    if (parts & LayoutWidths)
-        out << gridPath + kWidths;
-    if (parts & LayoutVisibility)
-        out << gridPath + kVisible;
-    if (parts & LayoutOrder)
-        out << gridPath + kOrder;
-    if (parts & LayoutFrozen)
-        out << gridPath + kFrozen;
-    return out;
-}
-
-void TZarnDBGrid::storeLayout(GridLayoutStore& store, const QString& gridPath, int parts) const {
-    QStringList widths, visible, order;
-    for (GridColumn* c : columnsInOrder()) {
-        widths << c->fieldName() + '=' + QString::number(c->width());
-        visible << c->fieldName() + '=' + (c->visible_ ? "1" : "0");
-        order << c->fieldName();
-    }
-    if (parts & LayoutWidths)
-        store.setValue(gridPath + kWidths, widths.join(','));
-    if (parts & LayoutVisibility)
-        store.setValue(gridPath + kVisible, visible.join(','));
-    if (parts & LayoutOrder)
-        store.setValue(gridPath + kOrder, order.join(','));
-    if (parts & LayoutFrozen)
-        store.setValue(gridPath + kFrozen, QString::number(frozenCols_));
-}
-
-void TZarnDBGrid::restoreLayout(const GridLayoutStore& store, const QString& gridPath, int parts) {
-    if (parts & LayoutWidths) {
-        if (auto v = store.value(gridPath + kWidths)) {
-            auto pairs = readPairs(*v);
-            for (auto& c : columns_) {
-                auto it = pairs.find(c->fieldName_.toLower());
-                bool ok = false;
-                int w = it == pairs.end() ? 0 : it->second.toInt(&ok);
-                if (ok && w > 0)
-                    c->width_ = std::max(w, 8);
-            }
-        }
-    }
-    if (parts & LayoutVisibility) {
-        if (auto v = store.value(gridPath + kVisible)) {
-            auto pairs = readPairs(*v);
-            for (auto& c : columns_) {
-                auto it = pairs.find(c->fieldName_.toLower());
-                if (it != pairs.end())
-                    c->visible_ = it->second != "0";
-            }
-        }
-    }
-    if (parts & LayoutOrder) {
-        if (auto v = store.value(gridPath + kOrder)) {
-            // Stored columns first in their stored order; the others keep theirs after them.
-            std::vector<GridColumn*> order;
-            for (const QString& name : v->split(',', Qt::SkipEmptyParts)) {
-                GridColumn* c = columnByField(name.trimmed());
-                if (c && std::find(order.begin(), order.end(), c) == order.end())
-                    order.push_back(c);
-            }
-            for (GridColumn* c : columnsInOrder())
-                if (std::find(order.begin(), order.end(), c) == order.end())
-                    order.push_back(c);
-            pendingOrder_ = order;
-        }
-    }
-    if (parts & LayoutFrozen) {
-        if (auto v = store.value(gridPath + kFrozen)) {
-            bool ok = false;
-            int n = v->toInt(&ok);
-            if (ok)
-                frozenCols_ = std::max(0, n);
-        }
-    }
-    bindColumns();
 }
 
 }  // namespace browse

@@ -314,6 +314,7 @@ private:
     QStringList valueList_;
     mutable std::vector<std::optional<double>> sums_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    int boundColumnCount_ = -1;  // the model's columns when the columns were last bound
 };
 
 }  // namespace browse

@@ -9,7 +9,9 @@ namespace data {
 // check) throws it to stop the operation it was called for. The dataset catches
 // it: the operation does not happen, nothing is shown, and the operation's
 // method returns false. Thrown from anywhere else it travels like any other
-// exception, and the window's event loop drops it without a message.
+// exception up to the window's error boundary (browse/ErrorBoundary.h: every
+// grid slot and sheet action, and last the application's notify()), which ends
+// the user's action there without a message.
 struct Abort {};
 
 // A misuse of a dataset (unknown field, writing outside edit mode, a dataset

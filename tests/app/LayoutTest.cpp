@@ -44,8 +44,8 @@ TEST(Layout, KeptAcrossARestart) {
         EXPECT_TRUE(form->PanelGroupTree->isHidden());
         EXPECT_FALSE(form->actions.at("ToggleGroupBox")->isChecked());
         EXPECT_TRUE(form->btnSyncTables->isChecked());
-        EXPECT_DOUBLE_EQ(form->RateUSD, 30.5);
-        EXPECT_EQ(form->DefaultCurrency, 3);
+        EXPECT_DOUBLE_EQ(form->session().RateUSD, 30.5);
+        EXPECT_EQ(form->session().DefaultCurrency, 3);
         EXPECT_EQ(form->SaveDialogBackupFileName, folder.path("copy.mdb"));
         EXPECT_EQ(form->skins().current(), "Graphite");
         form->close();
@@ -64,8 +64,8 @@ TEST(Layout, DamagedFileAndUnknownSkinFallBackToDefaults) {
     QTest::qWait(20);
     EXPECT_EQ(form->skins().current(), "Office2003");
     EXPECT_EQ(form->Label1->text(), "Office2003");
-    EXPECT_DOUBLE_EQ(form->RateUSD, 25.4);  // a caption that is no number leaves the rate
-    EXPECT_DOUBLE_EQ(form->RateEUR, 35.4);
+    EXPECT_DOUBLE_EQ(form->session().RateUSD, 25.4);  // a caption that is no number leaves the rate
+    EXPECT_DOUBLE_EQ(form->session().RateEUR, 35.4);
     form->close();
 
     folder.write("Marvolin3.ini", QByteArray("\x01\x02garbage\xff", 11));
@@ -73,7 +73,7 @@ TEST(Layout, DamagedFileAndUnknownSkinFallBackToDefaults) {
     ASSERT_TRUE(again->startUp());
     again->show();
     QTest::qWait(20);
-    EXPECT_DOUBLE_EQ(again->RateUSD, 27.4);
+    EXPECT_DOUBLE_EQ(again->session().RateUSD, 27.4);
     EXPECT_EQ(again->skins().current(), "Office2003");
     again->close();
 }

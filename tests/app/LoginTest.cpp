@@ -66,8 +66,8 @@ TEST(Login, NoAdministratorNoDialogAndEverySheetReadable) {
     ASSERT_TRUE(done.wait(5000));
     EXPECT_TRUE(done.at(0).at(0).toBool());
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(form->CurrentRole, 0);
-    EXPECT_EQ(form->AccessCode, "READ");
+    EXPECT_EQ(form->session().CurrentRole, 0);
+    EXPECT_EQ(form->session().AccessCode, "READ");
     EXPECT_EQ(form->windowTitle(), "Марволин v4.43");
     form->close();
 }
@@ -111,7 +111,7 @@ TEST(Login, OutcomesAtTheFirstIdleMomentAfterThePaint) {
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(done.at(0).at(0).toBool(), c.ok);
         if (c.ok) {
-            EXPECT_EQ(form->CurrentRole, c.role == -2 ? secured.role : c.role);
+            EXPECT_EQ(form->session().CurrentRole, c.role == -2 ? secured.role : c.role);
             EXPECT_EQ(form->windowTitle(), c.caption);
             EXPECT_TRUE(form->isVisible());
             EXPECT_TRUE(boxes.sink.boxes.empty());
@@ -136,11 +136,11 @@ TEST(Login, SecurityApplyStoresAndRemovesTheAdministrator) {
     ASSERT_TRUE(form->startUp());
     ASSERT_TRUE(form->Login());
     form->ShowSection("Доступ");
-    EXPECT_EQ(form->AccessCode, "READ");
+    EXPECT_EQ(form->session().AccessCode, "READ");
     ASSERT_EQ(form->activePage(), form->pageIndexOf("TabSheetSecurity"));
     EXPECT_FALSE(form->buttons.at("btnSecurityApply")->isHidden());
-    form->editSecurityLogin->setText("Прораб");
-    form->editSecurityPassword->setText("kirpich");
+    form->findChild<QLineEdit*>("editSecurityLogin")->setText("Прораб");
+    form->findChild<QLineEdit*>("editSecurityPassword")->setText("kirpich");
     form->buttons.at("btnSecurityApply")->click();
     EXPECT_TRUE(boxes.sink.contains(BoxKind::Information, "Администратор сохранён."));
     EXPECT_TRUE(form->database()->hasAdministrator());
@@ -150,7 +150,7 @@ TEST(Login, SecurityApplyStoresAndRemovesTheAdministrator) {
         db->connection()->scalar("select Info_Name from Info where ID_Info = 3;").toText();
     EXPECT_EQ(stored.find("kirpich"), std::string::npos);
 
-    form->editSecurityPassword->clear();
+    form->findChild<QLineEdit*>("editSecurityPassword")->clear();
     boxes.sink.answers = {app::BoxAnswer::No};
     form->buttons.at("btnSecurityApply")->click();
     EXPECT_TRUE(form->database()->hasAdministrator());
@@ -174,12 +174,12 @@ TEST(Login, ASheetTheUserMayNotReadIsCurtained) {
     ASSERT_TRUE(done.wait(5000));
     ASSERT_TRUE(done.at(0).at(0).toBool());
     // The works sheet: read only, no curtain.
-    EXPECT_EQ(form->AccessCode, "R");
+    EXPECT_EQ(form->session().AccessCode, "R");
     QTest::qWait(20);
     EXPECT_TRUE(form->Shirma->isHidden());
     // The supply sheet: no right at all, the curtain covers it at the next idle moment.
     form->ShowSection("Материалы");
-    EXPECT_EQ(form->AccessCode, "");
+    EXPECT_EQ(form->session().AccessCode, "");
     QTest::qWait(20);
     EXPECT_FALSE(form->Shirma->isHidden());
     EXPECT_EQ(form->Shirma->text(), "Нет доступа");

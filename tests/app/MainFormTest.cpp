@@ -10,11 +10,15 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <map>
+#include <set>
 
 #include "ProgramFolder.h"
 #include "app/AboutForm.h"
 #include "app/NotesPanel.h"
 #include "app/Sheets.h"
+#include "db/Rights.h"
+#include "jet/Connection.h"
 #include "tree/ObjectTree.h"
 #include "tree/TmsDBTreeView.h"
 #include "tree/TmsTreeNode.h"
@@ -50,29 +54,43 @@ TEST(MainForm, ThirtySheetsWithTagsHelpContextsAndCaptions) {
     Started s;
     QTabWidget* pages = s.form->FormPanel;
     ASSERT_EQ(pages->count(), 30);
-    const std::vector<std::tuple<const char*, int, int>> expected = {
-        {"TabSheetWork", 10, 280},         {"TabSheetSupply", 20, 320},
-        {"TabSheetRasMat", 21, 320},       {"TabSheetDefect", 70, 480},
-        {"TabSheetPay", 60, 440},          {"TabSheetPivotMaterial", 25, 320},
-        {"TabSheetMaterial", 22, 320},     {"TabSheetPersonWork", 11, 280},
-        {"TabSheetPersonObject", 30, 390}, {"TabSheetMaker", 23, 320},
-        {"TabSheetSupplyState", 24, 320},  {"TabSheetCommonReport", 80, 490},
-        {"TabSheetTabel", 33, 390},        {"TabSheetPersonList", 31, 390},
-        {"TabSheetPersonStatus", 32, 390}, {"TabSheetSecurity", 90, 500},
-        {"TabSheetPivotWork", 12, 280},    {"TabSheetIncoming", 61, 390},
-        {"TabSheetBalance", 62, 390},      {"TabSheetDevice", 51, 0},
-        {"TabSheetDevType", 52, 0},        {"TabSheetDebt", 34, 0},
-        {"TabSheetExplication", 40, 0},    {"TabSheetParameter", 41, 0},
-        {"TabSheetUser", 91, 0},           {"TabSheetRoleOper", 92, 0},
-        {"TabSheetGanttWork", 13, 0},      {"TabSheetGanttMaterial", 26, 0},
-        {"TabSheetDeviceObject", 50, 0},   {"TabSheetSpecPay", 63, 0},
-    };
+    // The pages are the table's rows in its order, each with its rights target and
+    // help context.
+    std::set<int> tags;
+    std::map<QString, int> inSections;
+    for (const app::Section& sec : app::sections())
+        for (const char* n : sec.sheets)
+            ++inSections[QString::fromLatin1(n)];
+    const std::set<int> securitySheets = {db::rights::kSecuritySheet, db::rights::kUsersSheet,
+                                          db::rights::kRolesSheet};
+    auto db = jet::Connection::open(s.folder.files().database().toStdString());
     for (int i = 0; i < 30; ++i) {
-        SCOPED_TRACE(std::get<0>(expected[i]));
+        const app::SheetInfo& info = app::sheetTable()[i];
+        SCOPED_TRACE(info.name);
         QWidget* page = pages->widget(i);
-        EXPECT_EQ(page->objectName(), std::get<0>(expected[i]));
-        EXPECT_EQ(page->property("tag").toInt(), std::get<1>(expected[i]));
-        EXPECT_EQ(page->property("helpContext").toInt(), std::get<2>(expected[i]));
+        EXPECT_EQ(page->objectName(), info.name);
+        EXPECT_EQ(page->property("tag").toInt(), info.tag);
+        EXPECT_EQ(page->property("helpContext").toInt(), info.helpContext);
+        // Every tag is one rights area (or one of the security sheets), used once.
+        EXPECT_TRUE(tags.insert(info.tag).second);
+        if (!securitySheets.count(info.tag)) {
+            EXPECT_EQ(db->scalar("select count(*) from Targets where CodeTarget = :C;",
+                                 {{"C", jet::Value::integer(info.tag)}})
+                          .toInt(),
+                      1);
+        }
+        // Every sheet is shown by exactly one section.
+        EXPECT_EQ(inSections[QString::fromLatin1(info.name)], 1);
+    }
+    // The help contexts the help file knows: per section for the first sheets, none
+    // for the later ones.
+    for (const auto& [name, help] :
+         std::vector<std::pair<const char*, int>>{{"TabSheetWork", 280},
+                                                  {"TabSheetPay", 440},
+                                                  {"TabSheetSecurity", 500},
+                                                  {"TabSheetBalance", 390},
+                                                  {"TabSheetDevice", 0}}) {
+        EXPECT_EQ(s.form->sheet(name)->property("helpContext").toInt(), help) << name;
     }
     EXPECT_EQ(pages->tabText(0), "Работы");
     EXPECT_EQ(pages->tabText(1), "Поставки");

@@ -240,7 +240,8 @@ TEST_P(SkinContrast, TextSelectionDisabledControlsAndArrowsAreLegible) {
     ASSERT_NE(preview, nullptr);
     ASSERT_FALSE(preview->isEnabled());
     m.push_back(text("disabled tool bar button", preview, textPart(preview), 3.0));
-    QToolButton* first = form->buttons.at("btnFirst");
+    // The works sheet's "give work" button stays disabled until assignments exist.
+    QToolButton* first = form->buttons.at("btnPersonWork");
     ASSERT_FALSE(first->isEnabled());
     ASSERT_TRUE(first->isVisible());
     for (QToolButton* b : {preview, first}) {
