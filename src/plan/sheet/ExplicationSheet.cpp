@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "app/SheetContext.h"
+#include "app/Sheets.h"
 #include "app/Texts.h"
 #include "browse/ErrorBoundary.h"
 #include "browse/ZarnDBGrid.h"
@@ -135,8 +136,9 @@ void ExplicationSheet::Delete() {
 }
 
 QStringList ExplicationSheet::layoutPaths() const {
-    return browse::TZarnDBGrid::layoutPaths(
-        QStringLiteral("FormPanel.") + name() + QStringLiteral(".GridExplic"), browse::LayoutAll);
+    // The paths the window keeps for this page: the grids' columns, the panels'
+    // sizes and the picture check box.
+    return app::sheetLayoutPaths("TabSheetExplication");
 }
 
 void ExplicationSheet::connectionClosing() {
