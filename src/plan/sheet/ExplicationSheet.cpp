@@ -53,6 +53,9 @@ void ExplicationSheet::build() {
     new QVBoxLayout(postSlot_);
     layout->addWidget(panel_);
     layout->addWidget(postSlot_);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+        box->setStretchFactor(panel_, 1);  // the posting editor's slot keeps its own height
+    }
 }
 
 void ExplicationSheet::activate() {
@@ -70,6 +73,9 @@ void ExplicationSheet::activate() {
     }
     editor_->resizePlan(panel_->ImageExplic->size());
     editor_->showSheet(bookmark_);
+    if (panel_->GridExplic->columnCount() == 0) {
+        panel_->GridExplic->addDefaultColumns();
+    }
     shown_ = true;
     panel_->ImageExplic->update();
 }

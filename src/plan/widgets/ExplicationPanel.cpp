@@ -85,10 +85,16 @@ ExplicationPanel::ExplicationPanel(PlanEditor& editor, const db::Texts& texts, Q
     form->addRow(t("TNS_CATEGORY2"), editExplicKind);
     form->addRow(t("TNS_PARAMETERS"), GridExplicParam);
 
+    // The plan takes the room; the form keeps what its boxes and a few
+    // measurement rows need.
+    ImageExplic->setMinimumSize(300, 240);
+    GridExplicParam->setMaximumHeight(140);
+    ScrollBoxExplicForm->setMaximumHeight(240);
     auto* right = new QSplitter(Qt::Vertical, this);
     right->addWidget(splitPlan);
     right->addWidget(ScrollBoxExplicForm);
-    right->setStretchFactor(0, 3);
+    right->setStretchFactor(0, 1);
+    right->setStretchFactor(1, 0);
     auto* main = new QSplitter(Qt::Horizontal, this);
     main->addWidget(GridExplic);
     main->addWidget(right);
