@@ -13,6 +13,7 @@ int runPostSum(const std::vector<std::string>& args, Io& io);
 int runConvert(const std::vector<std::string>& args, Io& io);
 int runHint(const std::vector<std::string>& args, Io& io);
 int runWords(const std::vector<std::string>& args, Io& io);
+int runPlan(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -33,6 +34,10 @@ const std::vector<Command>& commands() {
          "print the amount hint of a value in a currency (empty CURRENCY: none)", runHint},
         {"words", "AMOUNT [--currency FILE|builtin]",
          "print an amount in words (\"-\" or \".\" as the decimal point)", runWords},
+        {"plan", "DB OBJECT_ID [--lang FILE] [--currency N]",
+         "replay plan editor events read from standard input on an object's plan; print its "
+         "elements",
+         runPlan},
     };
     return list;
 }

@@ -325,6 +325,14 @@ void upgradeSteps(SqlRunner& runner, const Texts& texts, const UpgradeContext& c
         probeAndRun(c, p);
     }
 
+    // The plan's points are read per element in vertex order: without this
+    // index loading one object's plan reads the whole table once per
+    // element. It is there already on a second run; that error is ignored.
+    try {
+        c.execute("create index ExplicPointsElem on ExplicPoints (IExplicElem, PointNum);");
+    } catch (const jet::Error&) {
+    }
+
     // 9. Views and procedures, with the texts of the language of the moment.
     for (const ViewText& v : upgradeViews(texts)) {
         recreate(c, v);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "plan/sheet/ExplicationSheet.h"
 #include "sheets/frame/SecuritySheet.h"
 #include "sheets/frame/WorkSheet.h"
 
@@ -81,7 +82,7 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          {Keep, ""}, "", "", true, 0, "Person", "FIO;Name_PersonStatus", On, nullptr},
         {"TabSheetExplication", "TNS_EXPLICATION", 40, 0, "dsExplicView", "ExplicView",
          "dsExplication;dsExplicParam", On, {On, "ExplicCost"}, {Keep, ""}, "srcExplication", "",
-         true, 0, "", "", On, nullptr},
+         true, 0, "", "", On, &plan::makeExplicationSheet},
         {"TabSheetParameter", "TNS_DIMENTIONS", 41, 0, "dsParameter", "Parameters", "", Off,
          {Off, ""}, {Off, ""}, "srcParameter", "", true, 0, "", "", Off, nullptr},
         {"TabSheetUser", "TNS_USERS2", 91, 0, "dsUserView", "UserView", "dsUsers", Off, {Off, ""},

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "data/ZarnADODataSet.h"
+#include "db/SqlRunner.h"
+#include "db/Texts.h"
+#include "plan/ExplicElem.h"
+
+namespace plan {
+
+// What the picture panel shows for an element.
+struct PicturePanelState {
+    bool pictureVisible = false;
+    QString file;  // to load into the box; empty when none
+    bool labelVisible = false;
+    QString label;  // the "not found" text, wrapped
+};
+
+// The mouse cursor the plan asks for.
+enum class PlanCursor { Default, HandPoint, SizeAll };
+
+// The plan editor of the explication sheet, without widgets: the element
+// list of the current object kept in step with Explication, ExplicPoints and
+// Posts, the mouse and key handling of the plan, and the drawing into an
+// off-screen image. The sheet's widgets feed it events and show
+// `ImageExplic`; the command-line tool and the tests drive it directly.
+//
+// Elements are stored through the checked statement executor with bound
+// values, each store and each delete in one transaction.
+class PlanEditor {
+public:
+    PlanEditor(db::SqlRunner& runner, const db::Texts& texts);
+    ~PlanEditor();
+    PlanEditor(const PlanEditor&) = delete;
+    PlanEditor& operator=(const PlanEditor&) = delete;
+
+    // --- Datasets of the sheet ---------------------------------------------------
+    // dsExplicView takes :ID_Object from its master when one is attached (the
+    // object tree in the window), else from setObjectId.
+    data::TZarnADODataSet dsExplicView;
+    data::TZarnADODataSet dsExplication;  // the current element row
+    data::TZarnADODataSet dsExplicParam;  // the element's measurements
+
+    // --- State -----------------------------------------------------------------------
+    std::vector<TElem*> ElemList;  // owned, load order = drawing order
+    TElem* CurElem = nullptr;
+    int GridStep = 10;     // grid and snapping apply only from 2 to 30
+    int HitTolerance = 5;  // picking applies only from 2 to 30
+    QColor PlanColor = Qt::white;
+    QImage PlanBuffer;   // where the elements draw
+    QImage ImageExplic;  // the visible plan
+    PlanCursor Cursor = PlanCursor::Default;
+    int DefaultCurrency = 4;
+    // DrawPlan draws only while the sheet is shown and active.
+    bool PlanShown = false;
+    // The plan panel has the focus: a selection on the plan moves the grid.
+    bool PlanHasFocus = false;
+    // The element grid has the focus: a row chosen there selects its element.
+    bool GridHasFocus = false;
+
+    // The icon of an image-list index (the window's image list; planIcon by default).
+    std::function<QImage(int)> Icons;
+    // Called after an element's selection was set (the picture panel follows).
+    std::function<void(TElem&)> OnElemSelected;
+
+    // --- The sheet's life ----------------------------------------------------------------
+    void setObjectId(int objectId);
+    int objectId() const { return objectId_; }
+    // Opens the three datasets and loads the plan; the row `id` (when given)
+    // becomes current and its element selected.
+    void showSheet(std::optional<int> id = std::nullopt);
+    // Lets the current element go (a changed one is stored), closes the
+    // datasets and frees the elements; returns the current row's key.
+    std::optional<int> hideSheet();
+    // The current object changed: the current element is let go first (a
+    // changed one, or a contour being drawn, is stored under the object it was
+    // drawn on), then the new object is taken (its rows read again here when
+    // the view has no master) and the plan loaded again. Without an ID the
+    // same object's plan is reloaded.
+    void objectChanged(std::optional<int> newObjectId = std::nullopt);
+    // The window closes: no current element, so a changed one is stored.
+    void windowClosing() { SetCurElem(nullptr); }
+    // The plan area got a new size: new buffers, then a redraw.
+    void resizePlan(const QSize& size);
+
+    // --- Operations ----------------------------------------------------------------------
+    void DrawPlan();
+    void SetCurElem(TElem* elem);
+    TElem* FindElem(int id) const;
+    void SelectElemByID(int id);
+    TElem* ElemAt(int x, int y) const;
+    QString UniqueElemName(const QString& base) const;
+    void LoadElems();
+    void FreeElems();
+    // Frees an element never to be stored (its OnDelete takes it off the list).
+    void Discard(TElem* elem);
+    // The position a click lands on: the nearest grid point, halves to even.
+    QPoint Snap(int x, int y) const;
+
+    // --- Input ---------------------------------------------------------------------------
+    void ImageExplicMouseDown(int x, int y);
+    void ImageExplicMouseMove(int x, int y, bool leftHeld);
+    void ImageExplicMouseUp();
+    void FormKeyDown(bool escape);
+    void GridExplicEnter();
+    // The grid moved to another row while it has the focus.
+    void GridRowChanged();
+
+    // --- Commands ------------------------------------------------------------------------
+    // The Insert command: `kindRow` is the row chosen in the kind dialog, none
+    // when it was cancelled. No row is inserted through dsExplication.
+    void Insert(std::optional<int> kindRow);
+    // The name typed in the element form, saved through dsExplication.
+    bool SetElemName(const QString& name);
+    // The Delete command on the current row: posting, measurements, points
+    // and the row in one transaction, then the element is discarded.
+    bool DeleteCurrentRow();
+
+    // --- Picture panel ---------------------------------------------------------------
+    bool ShowImage = true;  // cbShowImage
+    // The panel for an element: its picture when it is selected, the box's
+    // check is on and the file exists; the "not found" label for a missing file.
+    PicturePanelState picturePanel(const TElem& elem) const;
+    // ImageClear and ImageView are enabled.
+    bool imageActionsEnabled() const;
+    // A picture file was chosen for the current element (ImageLoad).
+    void ImageLoaded(const QString& file);
+    // ImageClear on the current element.
+    void ImageCleared();
+    // The image viewer closed (ImageView): a changed name counts as a change
+    // of the element, to be stored with it.
+    void ImageViewed(bool ok, const QString& file);
+
+    // --- Element events ------------------------------------------------------------------
+    void FormElemComplete(TElem& elem);
+    void FormElemDelete(TElem& elem);
+    void FormElemSelected(TElem& elem);
+
+private:
+    void attachEvents(TElem& elem);
+    TLitShape* newContour();
+    bool storeElem(TElem& elem);
+    void afterPostRefresh();
+    bool gridActive() const { return GridStep >= 2 && GridStep <= 30; }
+    bool toleranceActive() const { return HitTolerance >= 2 && HitTolerance <= 30; }
+    std::optional<int> currentRowId();
+
+    db::SqlRunner& runner_;
+    const db::Texts& texts_;
+    int objectId_ = 0;
+    bool loading_ = false;
+};
+
+}  // namespace plan

@@ -1,0 +1,139 @@
+// Black-box tests of marvolin3-cli plan: events on standard input, the
+// elements printed at the end, and what the database holds afterwards.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ToolRun tool(const QStringList& args, const QByteArray& input = {}) {
+    QProcess p;
+    p.start(qEnvironmentVariable("MARVOLIN_BIN_DIR") + "/marvolin3-cli", args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    ToolRun r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput().toStdString();
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+const std::string kHeader = "ID\tClassName\tName\tKind\tCycled\tX\tY\tPoints\n";
+
+class CliPlan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = dir.filePath("p.mdb");
+        ASSERT_EQ(tool({"create", db}).status, 0);
+        ASSERT_EQ(tool({"upgrade", db}).status, 0);
+        lang = dir.filePath("Lang.ini");
+        QFile f(lang);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            "[English]\nTNS_ELEMENT=Element\nTNS_CONTOUR=Outline\nTNS_WINDOW=Window\n"
+            "TNS_DOOR=Door\n");
+    }
+    ToolRun plan(const QByteArray& events, QStringList extra = {}) {
+        return tool(QStringList{"plan", db, "2", "--lang", lang} + extra, events);
+    }
+    std::string sql(const QString& statement) {
+        const ToolRun r = tool({"sql", db, statement});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    }
+    QTemporaryDir dir;
+    QString db;
+    QString lang;
+};
+
+}  // namespace
+
+TEST_F(CliPlan, DrawsClosesAndStoresAContourAndBadges) {
+    ToolRun r = plan(
+        "down 14 15\nup\nhover 60 60\ndown 100 20\nup\ndown 100 100\nup\ndown 12 22\nup\n"
+        "insert 2\ninsert 3\nkey\n",
+        {"--currency", "3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kHeader +
+                         "1\tTLitShape\tElement1\t\t-1\t11\t21\t11,21 101,21 101,101\n"
+                         "2\tTBadge\tWindow1\tWindow\t-1\t50\t50\t50,50 65,50 65,65 50,65\n"
+                         "3\tTBadge\tDoor1\tDoor\t-1\t50\t50\t50,50 65,50 65,65 50,65\n");
+    EXPECT_EQ(sql("select Name_Post, ICurrency from Posts order by ID_Post"),
+              "Name_Post\tICurrency\n\t3\nWindow\t3\nDoor\t3\n");
+    EXPECT_EQ(sql("select PointNum, X_ExplicPoint, Y_ExplicPoint from ExplicPoints order by "
+                  "PointNum"),
+              "PointNum\tX_ExplicPoint\tY_ExplicPoint\n0\t11\t21\n1\t101\t21\n2\t101\t101\n");
+    // A second run loads what the first stored; a drag is stored at the end.
+    r = plan("row 2\ndown 55 55\nmove 75 95\nup\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(sql("select X_ExplicElem, Y_ExplicElem from Explication where ID_ExplicElem = 2"),
+              "X_ExplicElem\tY_ExplicElem\n70\t90\n");
+}
+
+TEST_F(CliPlan, EscapeGridAndReload) {
+    // One vertex and Escape: gone. Two and Escape: stored open.
+    ToolRun r = plan("down 11 11\nup\nesc\ndown 11 11\nup\ndown 51 11\nup\nesc\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kHeader + "1\tTLitShape\tElement1\t\t0\t11\t11\t11,11 51,11\n");
+    // A contour being drawn is dropped when the grid takes the focus; a
+    // contour closed on its only vertex is never stored and gone after reload.
+    r = plan(
+        "insert 0\ndown 101 101\nup\ndown 141 101\nup\ngrid\ninsert 0\ndown 201 201\nup\n"
+        "down 202 202\nup\nreload\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kHeader + "1\tTLitShape\tElement1\t\t0\t11\t11\t11,11 51,11\n");
+    EXPECT_EQ(sql("select count(*) from Explication"), "Expr1000\n1\n");
+}
+
+TEST_F(CliPlan, NamesWithQuotesAndDelete) {
+    ToolRun r = plan("insert 2\nname A \"big\" window\ndown 55 55\nmove 95 55\nup\ninsert 3\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kHeader +
+                         "1\tTBadge\tA \"big\" window\tWindow\t-1\t90\t50\t90,50 105,50 105,65 "
+                         "90,65\n"
+                         "2\tTBadge\tDoor1\tDoor\t-1\t50\t50\t50,50 65,50 65,65 50,65\n");
+    EXPECT_EQ(sql("select Name_ExplicElem, X_ExplicElem from Explication where ID_ExplicElem = 1"),
+              "Name_ExplicElem\tX_ExplicElem\nA \"big\" window\t90\n");
+    sql("insert into ExplicParams (IExplicElem, Value_ExplicParam) values (1, 2)");
+    r = plan("delete 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kHeader + "2\tTBadge\tDoor1\tDoor\t-1\t50\t50\t50,50 65,50 65,65 50,65\n");
+    EXPECT_EQ(sql("select count(*) from Posts where Name_Post = 'Window'"), "Expr1000\n0\n");
+    EXPECT_EQ(sql("select count(*) from ExplicParams"), "Expr1000\n0\n");
+}
+
+TEST_F(CliPlan, BadLinesAndArguments) {
+    struct Case {
+        const char* events;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"down 1\n", "marvolin3-cli: line 1: \"down\" needs X and Y\n"},
+        {"up\n\nfly 2 3\n", "marvolin3-cli: line 3: unknown event \"fly\"\n"},
+        {"insert 14\n", "marvolin3-cli: line 1: \"insert\" needs a row from 0 to 13\n"},
+        {"row 99\n", "marvolin3-cli: line 1: no element 99 among the object's rows\n"},
+        {"esc now\n", "marvolin3-cli: line 1: \"esc\" takes nothing after it\n"},
+        {"move 1 2x\n", "marvolin3-cli: line 1: \"move\" needs X and Y\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = plan(c.events);
+        EXPECT_EQ(r.status, 1) << c.events;
+        EXPECT_EQ(r.err, c.error);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(tool({"plan", db}).status, 1);
+    EXPECT_EQ(tool({"plan", db, "x"}).status, 1);
+    EXPECT_EQ(tool({"plan", db, "2", "--currency"}).status, 1);
+    const ToolRun none = tool({"plan", db, "77"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "marvolin3-cli: no object 77\n");
+}
