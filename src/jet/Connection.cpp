@@ -50,6 +50,15 @@ struct TransparentHash {
 
 constexpr size_t kCacheCapacity = 512;
 
+// A committed edit survives a killed program and a lost power supply: the
+// write-ahead log is synced at every commit (measured and explained in the
+// layer's README). A file that cannot be written keeps the mode it has.
+void applyDurability(sqlite3* db, const std::string& path) {
+    if (path != ":memory:" && !path.empty() && sqlite3_db_readonly(db, "main") == 0)
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- connection state
@@ -463,6 +472,7 @@ std::unique_ptr<Connection> Connection::open(const std::string& path, OpenMode m
         // a file that is locked or is no database: both fail the open
         throw Error(Error::Kind::Open, "Cannot open database " + path + ": " + msg);
     }
+    applyDurability(im.db, path);
     Impl* raw = &im;
     im.catalog = std::make_unique<Catalog>(
         im.db, [raw](const std::string& text) { return raw->translator->analyzeSelect(text); });
