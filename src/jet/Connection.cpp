@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <list>
 #include <unordered_map>
@@ -34,13 +35,41 @@ Error::Kind kindOf(int rc) {
     }
 }
 
+// The engine's error as the layer raises it. Failures of the file itself get a
+// plain explanation in front of the engine's words: the user has to act on them.
+Error failure(sqlite3* db, int rc, const std::string& message) {
+    // a file that may grow no further (no room, a quota, a size limit) is a full disk
+    const int sys = db ? sqlite3_system_errno(db) : 0;
+    if ((rc & 0xFF) == SQLITE_IOERR && (sys == ENOSPC || sys == EFBIG || sys == EDQUOT))
+        rc = SQLITE_FULL;
+    switch (rc & 0xFF) {
+        case SQLITE_FULL:
+            return Error(Error::Kind::Engine,
+                         "The disk is full: the change was not saved and the database is as it "
+                         "was before it (" +
+                             message + ")");
+        case SQLITE_READONLY:
+            return Error(Error::Kind::Engine,
+                         "The database file cannot be written (it is read-only): the change was "
+                         "not saved (" +
+                             message + ")");
+        case SQLITE_IOERR:
+            return Error(Error::Kind::Engine,
+                         "The database file could not be written or read: the change was not "
+                         "saved (" +
+                             message + ")");
+        default:
+            return Error(kindOf(rc), message);
+    }
+}
+
 [[noreturn]] void raise(sqlite3* db, int rc, std::string_view context = {}) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (!context.empty()) {
         std::string c(context.substr(0, 300));
         msg += " (in: " + c + (context.size() > 300 ? "...)" : ")");
     }
-    throw Error(kindOf(rc), msg);
+    throw failure(db, rc, msg);
 }
 
 struct TransparentHash {
@@ -114,7 +143,7 @@ struct Connection::Impl {
         if (rc != SQLITE_OK) {
             std::string m = err ? err : sqlite3_errstr(rc);
             sqlite3_free(err);
-            throw Error(kindOf(rc), m);
+            throw failure(db, rc, m);
         }
     }
 
@@ -157,7 +186,7 @@ struct Connection::Impl {
                 if (rc != SQLITE_DONE) {
                     std::string m = sqlite3_errmsg(db);
                     sqlite3_finalize(st);
-                    throw Error(kindOf(rc), m + " (in: " + std::string(jet.substr(0, 300)) + ")");
+                    throw failure(db, rc, m + " (in: " + std::string(jet.substr(0, 300)) + ")");
                 }
                 changes = sqlite3_changes64(db);
                 sqlite3_finalize(st);
@@ -321,7 +350,7 @@ bool Statement::next() {
     }
     std::string msg = sqlite3_errmsg(impl_->conn->db);
     sqlite3_reset(impl_->stmt);
-    throw Error(kindOf(rc), msg + " (in: " + impl_->jet.substr(0, 300) + ")");
+    throw failure(impl_->conn->db, rc, msg + " (in: " + impl_->jet.substr(0, 300) + ")");
 }
 
 int Statement::columnCount() const {
@@ -413,7 +442,7 @@ std::int64_t Statement::execute() {
     if (rc != SQLITE_DONE) {
         std::string msg = sqlite3_errmsg(impl_->conn->db);
         sqlite3_reset(impl_->stmt);
-        throw Error(kindOf(rc), msg + " (in: " + impl_->jet.substr(0, 300) + ")");
+        throw failure(impl_->conn->db, rc, msg + " (in: " + impl_->jet.substr(0, 300) + ")");
     }
     sqlite3_reset(impl_->stmt);
     if (impl_->t->changesSchema)
