@@ -323,7 +323,8 @@ bool dateOf(sqlite3_value* v, DateTime& d) {
 
 void resultDate(sqlite3_context* ctx, const DateTime& d) {
     if (!date_math::isValid(d)) {
-        sqlite3_result_error(ctx, "Date out of range", -1);
+        sqlite3_result_error(
+            ctx, "Date out of range (Jet keeps dates from 1 January 100 to 31 December 9999)", -1);
         return;
     }
     std::string s = d.toIso();
@@ -556,8 +557,10 @@ void fnCint(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     if (n.kind == Num::Int)
         sqlite3_result_int64(ctx, n.i);
-    else
+    else if (std::fabs(n.d) < 9.2e18)
         sqlite3_result_int64(ctx, std::int64_t(std::nearbyint(n.d)));
+    else
+        sqlite3_result_error(ctx, "Overflow", -1);
 }
 
 void fnCdbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -729,12 +732,17 @@ void fnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
         mismatch(ctx, "DateSerial");
         return;
     }
+    if (!(std::fabs(y.real()) < 1e6)) {
+        sqlite3_result_error(ctx, "Date out of range", -1);
+        return;
+    }
     std::int64_t yy = std::int64_t(std::nearbyint(y.real()));
     if (yy >= 0 && yy < 30)
         yy += 2000;
     else if (yy >= 30 && yy < 100)
         yy += 1900;
-    if (std::fabs(m.real()) > 1e6 || std::fabs(d.real()) > 1e7 || yy > 99999 || yy < -99999) {
+    if (!(std::fabs(m.real()) <= 1e6) || !(std::fabs(d.real()) <= 1e7) || yy > 99999 ||
+        yy < -99999) {
         sqlite3_result_error(ctx, "Date out of range", -1);
         return;
     }

@@ -58,6 +58,7 @@ bool asciiLiteral(const Expr& e) {
     return true;
 }
 constexpr const char* kTargetAlias = "_jet_t";
+constexpr const char* kTargetRowid = "_jet_rowid";
 
 [[noreturn]] void fail(Error::Kind k, const std::string& what, int pos) {
     throw Error(k, what + " at position " + std::to_string(pos + 1));
@@ -134,6 +135,9 @@ public:
     OutCols select(const Select& s, Scope* parent, std::string& out);
     Column expr(const Expr& e, Scope& sc, bool pred, std::string& out);
     void tableRef(const TableRef& r, Scope& sc, std::string& out, const std::string* targetMatch);
+    // The target of an update over several tables shows its rowid as _jet_rowid (for a
+    // target without an integer key: SQLite gives no rowid of a from-clause table).
+    bool targetRowid = false;
 
     const std::vector<Column>* store(std::vector<Column> cols) {
         stored_.push_back(std::move(cols));
@@ -397,8 +401,13 @@ void Emitter::tableRef(const TableRef& r, Scope& sc, std::string& out,
             s.match = r.alias.empty() ? r.name : r.alias;
             s.emit = s.match;
             s.cols = cat_.columns(r.name);
-            out += quoteName(r.name);
-            if (targetMatch && iequals(*targetMatch, s.match)) {
+            const bool target = targetMatch && iequals(*targetMatch, s.match);
+            if (target && targetRowid)
+                out += "(SELECT rowid AS " + quoteName(kTargetRowid) + ", * FROM " +
+                       quoteName(r.name) + ")";
+            else
+                out += quoteName(r.name);
+            if (target) {
                 s.emit = kTargetAlias;
                 s.qualify = true;
                 out += " AS " + quoteName(kTargetAlias);
@@ -848,15 +857,17 @@ Column Emitter::binary(const Expr& e, Scope& sc, std::string& out) {
     }
     if (op == "/") {
         // numbers of any column may be stored as integers: divide as reals always
-        out += "(" + l + " * 1.0 / " + r + ")";
+        out += "(" + l + " * 1.0 / jet_divisor(" + r + "))";
         return typed(ColumnType::Double);
     }
     if (op == "\\") {
-        out += "(CAST(jet_round(" + l + ") AS INTEGER) / CAST(jet_round(" + r + ") AS INTEGER))";
+        out += "(CAST(jet_round(" + l + ") AS INTEGER) / jet_divisor(CAST(jet_round(" + r +
+               ") AS INTEGER)))";
         return typed(ColumnType::Integer);
     }
     if (op == "mod") {
-        out += "(CAST(jet_round(" + l + ") AS INTEGER) % CAST(jet_round(" + r + ") AS INTEGER))";
+        out += "(CAST(jet_round(" + l + ") AS INTEGER) % jet_divisor(CAST(jet_round(" + r +
+               ") AS INTEGER)))";
         return typed(ColumnType::Integer);
     }
     if (op == "^") {
@@ -1289,11 +1300,36 @@ Column Emitter::function(const Expr& e, Scope& sc, std::string& out) {
 
 // ---------------------------------------------------------------- statements
 
-// The value written into a column of the given type, brought to its storage form.
+std::string storeInStorageForm(const Column& target, const Column& valueType, const Expr& value,
+                               const std::string& v);
+
+// The value written into a column of the given type, brought to its storage form and
+// refused where Jet refuses it (too long, too large: jet_fit* of StoreChecks.cpp).
 std::string storeAs(const Column& target, const Column& valueType, const Expr& value,
                     const std::string& v) {
     if (value.kind == ExprKind::Null)
         return v;
+    const std::string stored = storeInStorageForm(target, valueType, value, v);
+    const std::string column = quoteText(target.name);
+    switch (target.type) {
+        case ColumnType::Text:
+            return "jet_fittext(" + stored + ", " + std::to_string(target.size) + ", " + column +
+                   ")";
+        case ColumnType::Integer:
+        case ColumnType::Counter:
+            return "jet_fitint(" + stored + ", -2147483648, 2147483647, " + column + ")";
+        case ColumnType::SmallInt:
+            return "jet_fitint(" + stored + ", -32768, 32767, " + column + ")";
+        case ColumnType::Decimal:
+            return "jet_fitdecimal(" + stored + ", " + std::to_string(target.precision) + ", " +
+                   std::to_string(target.scale) + ", " + column + ")";
+        default:
+            return stored;
+    }
+}
+
+std::string storeInStorageForm(const Column& target, const Column& valueType, const Expr& value,
+                               const std::string& v) {
     switch (target.type) {
         case ColumnType::Decimal:
             if (isIntegral(valueType.type) && valueType.type != ColumnType::Bool)
@@ -1545,13 +1581,22 @@ void StatementTranslator::update(const Statement& s) {
     Scope setScope;  // the target as itself, the other tables as the from clause names them
     std::string from;
     Scope fromScope;
+    // SQLite reads the from-clause of an update as a subquery without rowids: the
+    // target's copy in it is matched by its integer key, or by its rowid shown as a
+    // column when it has no such key
+    const Column* key = nullptr;
+    for (const auto& c : cols)
+        if (c.primaryKey && (c.type == ColumnType::Counter || c.type == ColumnType::Integer))
+            key = &c;
     if (!simple) {
+        em_.targetRowid = key == nullptr;
         for (size_t i = 0; i < 1 + s.extraTargets.size(); ++i) {
             if (i)
                 from += ", ";
             em_.tableRef(i == 0 ? *s.target : *s.extraTargets[i - 1], fromScope, from,
                          &targetMatch);
         }
+        em_.targetRowid = false;
         for (const auto& src : fromScope.sources) {
             Source x = src;
             if (iequals(src.match, targetMatch)) {
@@ -1581,18 +1626,13 @@ void StatementTranslator::update(const Statement& s) {
             em_.expr(*s.where, setScope, true, out);
         }
     } else {
-        // SQLite reads the from-clause of an update as a subquery without rowids: the
-        // target's copy in it is matched by its integer key
-        const Column* key = nullptr;
-        for (const auto& c : cols)
-            if (c.primaryKey && (c.type == ColumnType::Counter || c.type == ColumnType::Integer))
-                key = &c;
-        if (!key)
-            fail(Error::Kind::Unsupported,
-                 "An update over several tables needs an integer key in table " + table,
-                 target->pos);
-        out += " FROM " + from + " WHERE " + quoteName(targetMatch) + "." + quoteName(key->name) +
-               " = " + quoteName(kTargetAlias) + "." + quoteName(key->name);
+        if (key)
+            out += " FROM " + from + " WHERE " + quoteName(targetMatch) + "." +
+                   quoteName(key->name) + " = " + quoteName(kTargetAlias) + "." +
+                   quoteName(key->name);
+        else
+            out += " FROM " + from + " WHERE " + quoteName(targetMatch) +
+                   ".rowid = " + quoteName(kTargetAlias) + "." + quoteName(kTargetRowid);
         if (s.where) {
             out += " AND (";
             em_.expr(*s.where, fromScope, true, out);
@@ -1671,7 +1711,9 @@ std::string StatementTranslator::columnSql(const ColumnDef& d, Column& c, bool& 
         std::string v;
         Scope sc;
         Column tv = em_.expr(*d.defaultValue, sc, false, v);
-        out += " DEFAULT (" + storeAs(c, tv, *d.defaultValue, v) + ")";
+        // a default is part of the schema that other SQLite clients read: its storage
+        // form only, without the layer's checks
+        out += " DEFAULT (" + storeInStorageForm(c, tv, *d.defaultValue, v) + ")";
     } else if (c.type == ColumnType::Bool) {
         out += " DEFAULT 0";  // a yes/no column is No until set
     }
