@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <set>
 #include <sstream>
@@ -101,6 +102,11 @@ TEST(KillTest, CommittedOperationsSurviveSigkillAndNoneIsHalfWritten) {
             ++killedWhileWriting;
         reported.insert(run.committed.begin(), run.committed.end());
 
+        if (!std::filesystem::exists(db.path())) {
+            // killed before it made the file: it cannot have reported anything
+            EXPECT_TRUE(reported.empty()) << "after kill " << kill;
+            continue;
+        }
         auto c = Connection::open(db.path());
         EXPECT_EQ(c->scalar("select 1").toInt(), 1);
         sqlite3* raw = c->handle();
