@@ -33,7 +33,7 @@ for type in "${types[@]}"; do
       -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
       -DMARVOLIN_BUILD_BENCH=OFF >/dev/null ||
-     ! nice -n 10 cmake --build "$dir" -j "$jobs"; then
+     ! nice -n 10 cmake --build "$dir" -j "$jobs" -- -k 0; then
     summary+=("$type: build failed")
     status=1
     continue
