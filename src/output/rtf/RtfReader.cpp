@@ -447,6 +447,8 @@ private:
             --skipChars_;
             return;
         }
+        if (c.unicode() < 0x20 && c != u'\t')
+            return;  // a control character (a stray byte, \'00) is no text
         if (state_.chars.hidden)
             return;
         beginContent();
