@@ -31,8 +31,11 @@ struct WriterRun {
     bool killed = false;
 };
 
-// Starts the writer on `path`, reads what it reports for `delay`, kills it.
-WriterRun runAndKill(const std::string& path, std::chrono::milliseconds delay) {
+// Starts the writer on `path`, reads what it reports for `delay` (counted from its
+// first commit when `fromFirstCommit`, so that a slow start does not eat the time),
+// kills it.
+WriterRun runAndKill(const std::string& path, std::chrono::milliseconds delay,
+                     bool fromFirstCommit) {
     const std::string writer = std::string(std::getenv("MARVOLIN_BIN_DIR")) + "/durability_writer";
     int out[2];
     if (pipe(out) != 0)
@@ -54,9 +57,15 @@ WriterRun runAndKill(const std::string& path, std::chrono::milliseconds delay) {
         return run;
     }
     std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + delay;
+    auto deadline = std::chrono::steady_clock::now() + delay;
+    if (fromFirstCommit)
+        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     char buf[4096];
     for (;;) {
+        if (fromFirstCommit && text.find('\n') != std::string::npos) {
+            fromFirstCommit = false;
+            deadline = std::chrono::steady_clock::now() + delay;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
@@ -90,13 +99,15 @@ WriterRun runAndKill(const std::string& path, std::chrono::milliseconds delay) {
 TEST(KillTest, CommittedOperationsSurviveSigkillAndNoneIsHalfWritten) {
     test::TempDatabase db;
     std::mt19937 random(20240613);
-    // the first moments fall into the writer's start (opening, creating the tables)
-    std::uniform_int_distribution<int> delay(5, 250);
+    // the first moments fall into the writer's start (opening, creating the tables),
+    // the others anywhere in its work
+    std::uniform_int_distribution<int> delay(0, 200);
     std::set<std::int64_t> reported;
     int killedWhileWriting = 0;
     for (int kill = 0; kill < 25; ++kill) {
-        const auto ms = std::chrono::milliseconds(kill < 3 ? kill * 3 : delay(random));
-        WriterRun run = runAndKill(db.path(), ms);
+        const bool starting = kill < 3;
+        const auto ms = std::chrono::milliseconds(starting ? kill * 3 : delay(random));
+        WriterRun run = runAndKill(db.path(), ms, !starting);
         ASSERT_TRUE(run.killed) << "the writer ended before kill " << kill;
         if (!run.committed.empty())
             ++killedWhileWriting;
@@ -126,7 +137,7 @@ TEST(KillTest, CommittedOperationsSurviveSigkillAndNoneIsHalfWritten) {
         EXPECT_EQ(durability::halfOperations(*c), "") << "after kill " << kill;
     }
     // the moments must fall while the writer works, not only before it starts
-    EXPECT_GE(killedWhileWriting, 15);
+    EXPECT_GE(killedWhileWriting, 22);
     EXPECT_GT(reported.size(), 100u);
 }
 
