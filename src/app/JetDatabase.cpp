@@ -29,7 +29,7 @@ void JetDatabase::open() {
 }
 
 db::SqlRunner& JetDatabase::requireRunner() {
-    if (!runner_) {
+    if (!isOpen()) {
         throw std::runtime_error("the database is closed");
     }
     return *runner_;
@@ -58,17 +58,30 @@ void JetDatabase::cleanUpOrphans() {
 }
 
 void JetDatabase::close() {
-    runner_.reset();
-    connection_.reset();
+    // The objects stay: datasets and helpers holding them work again after reopen().
+    if (connection_) {
+        connection_->close();
+    }
 }
 
 void JetDatabase::reopen() {
-    close();
-    open();
+    if (connection_) {
+        connection_->reopen();
+    } else {
+        open();
+    }
 }
 
 bool JetDatabase::isOpen() const {
-    return connection_ != nullptr;
+    return connection_ && connection_->isOpen();
+}
+
+jet::Connection* JetDatabase::connection() const {
+    return isOpen() ? connection_.get() : nullptr;
+}
+
+db::SqlRunner* JetDatabase::runner() const {
+    return isOpen() ? runner_.get() : nullptr;
 }
 
 QString JetDatabase::sheetAccessCode(int role, int target) {

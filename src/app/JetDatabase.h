@@ -35,8 +35,8 @@ public:
     void removeAdministrator() override;
     LoginMatch matchLogin(const QString& name, const QString& password) override;
 
-    jet::Connection* connection() const override { return connection_.get(); }
-    db::SqlRunner* runner() const override { return runner_.get(); }
+    jet::Connection* connection() const override;
+    db::SqlRunner* runner() const override;
 
 private:
     void open();

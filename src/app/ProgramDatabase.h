@@ -42,8 +42,8 @@ public:
     // Attaches the rights handler to the statement executor (an empty function
     // detaches it).
     virtual void setAccessCheck(std::function<bool(char letter)> check) = 0;
-    // The open connection and its statement executor (nullptr while closed). Both are
-    // made anew by reopen(): holders must take them again.
+    // The open connection and its statement executor (nullptr while closed). They are
+    // the same objects after reopen(): a dataset holding the connection goes on with it.
     virtual jet::Connection* connection() const = 0;
     virtual db::SqlRunner* runner() const = 0;
 };

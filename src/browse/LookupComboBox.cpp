@@ -64,7 +64,19 @@ LookupComboBox::LookupComboBox(QWidget* parent) : QWidget(parent) {
     connect(view_, &QTableView::clicked, this, [this](const QModelIndex&) { closeUp(true); });
 }
 
-LookupComboBox::~LookupComboBox() = default;
+LookupComboBox::~LookupComboBox() {
+    // The child widgets outlive this part of the object (QWidget deletes them later):
+    // the line edit that loses its focus then must not call back into a box that is
+    // already half destroyed.
+    edit_->disconnect(this);
+    dropButton_->disconnect(this);
+    view_->disconnect(this);
+    edit_->removeEventFilter(this);
+    view_->removeEventFilter(this);
+    popup_->removeEventFilter(this);
+    if (list_)
+        disconnect(list_, nullptr, this, nullptr);
+}
 
 void LookupComboBox::setList(QAbstractItemModel* list, int keyColumn, int textColumn) {
     if (list_)

@@ -285,7 +285,7 @@ private:
     void fitColumns();
     void fitRowHeights();
 
-    GridSource* source_ = nullptr;
+    QPointer<GridSource> source_;  // null once the source is destroyed
     std::vector<std::unique_ptr<GridColumn>> columns_;
     std::vector<GridColumn*> sortOrder_;
     std::vector<GridColumn*> pendingOrder_;  // a restored order waiting for the rows

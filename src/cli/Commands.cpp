@@ -19,7 +19,10 @@ const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
         {"sql", "DB STATEMENT", "run one statement on database file DB (created when missing)",
          runSql},
-        {"exec", "DB", "run the statements read from standard input, one per line", runExec},
+        {"exec", "DB [--transaction]",
+         "run the statements read from standard input, one per line (with --transaction: all "
+         "or nothing)",
+         runExec},
         {"create", "DB", "make the supplied database at DB (refused when DB exists)", runCreate},
         {"upgrade", "DB [--lang FILE] [--version TEXT]",
          "run the start-up version check and schema upgrade on DB", runUpgrade},

@@ -1,5 +1,8 @@
-// marvolin3-cli exec DB: statements from standard input, one per line.
+// marvolin3-cli exec DB [--transaction]: statements from standard input, one
+// per line. With --transaction the whole script is one transaction: a failing
+// statement ends the run with status 1 and nothing of the script is kept.
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -7,16 +10,22 @@
 #include "cli/Output.h"
 #include "jet/Connection.h"
 #include "jet/Error.h"
+#include "jet/Transaction.h"
 
 namespace cli {
 
 int runExec(const std::vector<std::string>& args, Io& io) {
-    if (args.size() != 1) {
+    const bool allOrNothing = args.size() == 2 && args[1] == "--transaction";
+    if (args.size() != 1 && !allOrNothing) {
         return usageError(io, commands()[1]);
     }
     std::unique_ptr<jet::Connection> connection;
+    std::optional<jet::Transaction> transaction;
     try {
         connection = jet::Connection::open(args[0], jet::Connection::OpenMode::ReadWriteCreate);
+        if (allOrNothing) {
+            transaction.emplace(*connection);
+        }
     } catch (const jet::Error& e) {
         return fail(io, e.what());
     }
@@ -43,7 +52,16 @@ int runExec(const std::vector<std::string>& args, Io& io) {
             }
         } catch (const jet::Error& e) {
             io.out.flush();
-            return fail(io, "line " + std::to_string(lineNumber) + ": " + e.what());
+            transaction.reset();  // undoes the script's earlier statements
+            return fail(io, "line " + std::to_string(lineNumber) + ": " + e.what() +
+                                (allOrNothing ? " (nothing of the script was kept)" : ""));
+        }
+    }
+    if (transaction) {
+        try {
+            transaction->commit();
+        } catch (const jet::Error& e) {
+            return fail(io, std::string("commit: ") + e.what());
         }
     }
     return 0;

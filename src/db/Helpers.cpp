@@ -50,7 +50,7 @@ std::int64_t CountRefs(SqlRunner& runner, std::string_view table, std::string_vi
     return r.rows.front()[std::size_t(index)].toInt();
 }
 
-void deleteObjectRecords(SqlRunner& runner, std::int64_t objectId) {
+bool deleteObjectRecords(SqlRunner& runner, std::int64_t objectId) {
     static const char* const tables[] = {"Explication", "Defects", "DeviceObject", "Pays",
                                          "Persons",     "RasMat",  "[Supply]",     "Works"};
     const std::string id = std::to_string(objectId);
@@ -58,18 +58,26 @@ void deleteObjectRecords(SqlRunner& runner, std::int64_t objectId) {
     // them alive for the clean-up procedures, which would otherwise leave them.
     // One action: the records, the assignments and the clean-up go together
     // or not at all.
+    // A refused delete ends the action: leaving the scope undoes the deletes
+    // already made, so the object keeps all its records.
     jet::Transaction transaction(runner.connection());
-    runner.execChecked(
-        "delete * from PersonWork where IWork in (select ID_Work from Works where IObject = " + id +
-        ");");
+    if (runner.execChecked(
+            "delete * from PersonWork where IWork in (select ID_Work from Works where IObject = " +
+            id + ");") < 0) {
+        return false;
+    }
     for (const char* table : tables) {
-        runner.execChecked(std::string("delete * from ") + table + " where IObject = " + id + ";");
+        if (runner.execChecked(std::string("delete * from ") + table + " where IObject = " + id +
+                               ";") < 0) {
+            return false;
+        }
     }
     runner.execUnchecked("Execute ClearPosts");
     runner.execUnchecked("Execute ClearPersonWork;");
     runner.execUnchecked("Execute ClearExplicPoints;");
     runner.execUnchecked("Execute ClearExplicParams;");
     transaction.commit();
+    return true;
 }
 
 QString RefChecks::check(std::span<const RefCheck> rows, std::int64_t key) const {

@@ -29,7 +29,10 @@ std::int64_t CountRefs(SqlRunner& runner, std::string_view table, std::string_vi
 // order plans, defects, devices, payments, people, consumption, supply,
 // works), then runs the four clean-up procedures unchecked, which remove the
 // postings, assignments, plan points and plan values left without owner.
-void deleteObjectRecords(SqlRunner& runner, std::int64_t objectId);
+// All in one transaction: when the rights handler refuses one of the deletes
+// nothing is deleted and false is returned; a database error raises after
+// undoing everything.
+bool deleteObjectRecords(SqlRunner& runner, std::int64_t objectId);
 
 // One line of a reference check: the rows of `table` whose `field` holds the
 // key are counted, and when there are any the text of `textKey` is formatted

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <list>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "jet/DateMath.h"
 #include "jet/Functions.h"
 #include "jet/Lexer.h"
+#include "jet/StoreChecks.h"
 #include "jet/Translator.h"
 #include "jet/Types.h"
 
@@ -34,13 +36,41 @@ Error::Kind kindOf(int rc) {
     }
 }
 
+// The engine's error as the layer raises it. Failures of the file itself get a
+// plain explanation in front of the engine's words: the user has to act on them.
+Error failure(sqlite3* db, int rc, const std::string& message) {
+    // a file that may grow no further (no room, a quota, a size limit) is a full disk
+    const int sys = db ? sqlite3_system_errno(db) : 0;
+    if ((rc & 0xFF) == SQLITE_IOERR && (sys == ENOSPC || sys == EFBIG || sys == EDQUOT))
+        rc = SQLITE_FULL;
+    switch (rc & 0xFF) {
+        case SQLITE_FULL:
+            return Error(Error::Kind::Engine,
+                         "The disk is full: the change was not saved and the database is as it "
+                         "was before it (" +
+                             message + ")");
+        case SQLITE_READONLY:
+            return Error(Error::Kind::Engine,
+                         "The database file cannot be written (it is read-only): the change was "
+                         "not saved (" +
+                             message + ")");
+        case SQLITE_IOERR:
+            return Error(Error::Kind::Engine,
+                         "The database file could not be written or read: the change was not "
+                         "saved (" +
+                             message + ")");
+        default:
+            return Error(kindOf(rc), message);
+    }
+}
+
 [[noreturn]] void raise(sqlite3* db, int rc, std::string_view context = {}) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (!context.empty()) {
         std::string c(context.substr(0, 300));
         msg += " (in: " + c + (context.size() > 300 ? "...)" : ")");
     }
-    throw Error(kindOf(rc), msg);
+    throw failure(db, rc, msg);
 }
 
 struct TransparentHash {
@@ -49,6 +79,15 @@ struct TransparentHash {
 };
 
 constexpr size_t kCacheCapacity = 512;
+
+// A committed edit survives a killed program and a lost power supply: the
+// write-ahead log is synced at every commit (measured and explained in the
+// layer's README). A file that cannot be written keeps the mode it has.
+void applyDurability(sqlite3* db, const std::string& path) {
+    if (path != ":memory:" && !path.empty() && sqlite3_db_readonly(db, "main") == 0)
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+}
 
 }  // namespace
 
@@ -68,15 +107,20 @@ struct Connection::Impl {
     std::list<std::string> lru;
     std::unordered_map<std::string, CacheEntry, TransparentHash, std::equal_to<>> cache;
 
-    ~Impl() {
-        cache.clear();
-        translator.reset();
-        catalog.reset();
-        if (db)
-            sqlite3_close_v2(db);
+    OpenMode mode = OpenMode::ReadWrite;
+
+    ~Impl() { closeHandle(); }
+
+    void openHandle();
+    void closeHandle();
+
+    void requireOpen() const {
+        if (!db)
+            throw Error(Error::Kind::Misuse, "The database " + path + " is closed");
     }
 
     std::shared_ptr<const Translation> translation(std::string_view jet) {
+        requireOpen();
         auto it = cache.find(jet);
         if (it != cache.end()) {
             if (it->second.generation == catalog->generation()) {
@@ -97,15 +141,19 @@ struct Connection::Impl {
         return t;
     }
 
-    void schemaChanged() { catalog->invalidate(); }
+    void schemaChanged() {
+        if (catalog)
+            catalog->invalidate();
+    }
 
     void exec(const std::string& sql) {
+        requireOpen();
         char* err = nullptr;
         int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
         if (rc != SQLITE_OK) {
             std::string m = err ? err : sqlite3_errstr(rc);
             sqlite3_free(err);
-            throw Error(kindOf(rc), m);
+            throw failure(db, rc, m);
         }
     }
 
@@ -149,7 +197,7 @@ struct Connection::Impl {
                 if (rc != SQLITE_DONE) {
                     std::string m = sqlite3_errmsg(db);
                     sqlite3_finalize(st);
-                    throw Error(kindOf(rc), m + " (in: " + std::string(jet.substr(0, 300)) + ")");
+                    throw failure(db, rc, m + " (in: " + std::string(jet.substr(0, 300)) + ")");
                 }
                 changes = sqlite3_changes64(db);
                 sqlite3_finalize(st);
@@ -313,7 +361,7 @@ bool Statement::next() {
     }
     std::string msg = sqlite3_errmsg(impl_->conn->db);
     sqlite3_reset(impl_->stmt);
-    throw Error(kindOf(rc), msg + " (in: " + impl_->jet.substr(0, 300) + ")");
+    throw failure(impl_->conn->db, rc, msg + " (in: " + impl_->jet.substr(0, 300) + ")");
 }
 
 int Statement::columnCount() const {
@@ -405,7 +453,7 @@ std::int64_t Statement::execute() {
     if (rc != SQLITE_DONE) {
         std::string msg = sqlite3_errmsg(impl_->conn->db);
         sqlite3_reset(impl_->stmt);
-        throw Error(kindOf(rc), msg + " (in: " + impl_->jet.substr(0, 300) + ")");
+        throw failure(impl_->conn->db, rc, msg + " (in: " + impl_->jet.substr(0, 300) + ")");
     }
     sqlite3_reset(impl_->stmt);
     if (impl_->t->changesSchema)
@@ -435,40 +483,80 @@ int Result::columnIndex(std::string_view name) const {
 Connection::Connection() : impl_(std::make_unique<Impl>()) {}
 Connection::~Connection() = default;
 
-std::unique_ptr<Connection> Connection::open(const std::string& path, OpenMode mode) {
+namespace {
+
+int openFlags(Connection::OpenMode mode) {
+    return mode == Connection::OpenMode::ReadOnly    ? SQLITE_OPEN_READONLY
+           : mode == Connection::OpenMode::ReadWrite ? SQLITE_OPEN_READWRITE
+                                                     : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+}  // namespace
+
+void Connection::Impl::openHandle() {
     if (mode != OpenMode::ReadWriteCreate && path != ":memory:") {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec))
             throw Error(Error::Kind::Open, "Database file not found: " + path);
     }
-    int flags = mode == OpenMode::ReadOnly    ? SQLITE_OPEN_READONLY
-                : mode == OpenMode::ReadWrite ? SQLITE_OPEN_READWRITE
-                                              : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    std::unique_ptr<Connection> c(new Connection());
-    Impl& im = *c->impl_;
-    im.path = path;
-    int rc = sqlite3_open_v2(path.c_str(), &im.db, flags, nullptr);
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &handle, openFlags(mode), nullptr);
     if (rc != SQLITE_OK) {
-        std::string msg = im.db ? sqlite3_errmsg(im.db) : sqlite3_errstr(rc);
+        std::string msg = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+        sqlite3_close_v2(handle);
         throw Error(Error::Kind::Open, "Cannot open database " + path + ": " + msg);
     }
-    sqlite3_extended_result_codes(im.db, 1);
-    sqlite3_busy_timeout(im.db, 3000);
-    sqlite3_db_config(im.db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(im.db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    registerFunctions(im.db);
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, 3000);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    registerFunctions(handle);
+    registerStoreChecks(handle);
     // the first read tells a database from any other file
-    rc = sqlite3_exec(im.db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(handle, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        std::string msg = sqlite3_errmsg(im.db);
+        std::string msg = sqlite3_errmsg(handle);
+        sqlite3_close_v2(handle);
         // a file that is locked or is no database: both fail the open
         throw Error(Error::Kind::Open, "Cannot open database " + path + ": " + msg);
     }
-    Impl* raw = &im;
-    im.catalog = std::make_unique<Catalog>(
-        im.db, [raw](const std::string& text) { return raw->translator->analyzeSelect(text); });
-    im.translator = std::make_unique<Translator>(*im.catalog);
+    applyDurability(handle, path);
+    db = handle;
+    Impl* raw = this;
+    catalog = std::make_unique<Catalog>(
+        db, [raw](const std::string& text) { return raw->translator->analyzeSelect(text); });
+    translator = std::make_unique<Translator>(*catalog);
+}
+
+void Connection::Impl::closeHandle() {
+    cache.clear();
+    lru.clear();
+    translator.reset();
+    catalog.reset();
+    if (db)
+        sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+std::unique_ptr<Connection> Connection::open(const std::string& path, OpenMode mode) {
+    std::unique_ptr<Connection> c(new Connection());
+    c->impl_->path = path;
+    c->impl_->mode = mode;
+    c->impl_->openHandle();
     return c;
+}
+
+void Connection::close() {
+    impl_->closeHandle();
+}
+
+void Connection::reopen() {
+    impl_->closeHandle();
+    impl_->openHandle();
+}
+
+bool Connection::isOpen() const {
+    return impl_->db != nullptr;
 }
 
 const std::string& Connection::path() const {
@@ -494,7 +582,7 @@ std::string Connection::translate(std::string_view jetSql) {
 void Connection::clearTranslationCache(bool catalogueToo) {
     impl_->cache.clear();
     impl_->lru.clear();
-    if (catalogueToo)
+    if (catalogueToo && impl_->catalog)
         impl_->catalog->invalidate();
 }
 
@@ -561,7 +649,7 @@ Value Connection::scalar(std::string_view jetSql, const Params& params) {
 }
 
 std::int64_t Connection::lastInsertId() const {
-    return sqlite3_last_insert_rowid(impl_->db);
+    return impl_->db ? sqlite3_last_insert_rowid(impl_->db) : 0;
 }
 
 void Connection::begin() {
@@ -575,7 +663,7 @@ void Connection::rollback() {
     impl_->schemaChanged();  // schema statements of the transaction are undone too
 }
 bool Connection::inTransaction() const {
-    return sqlite3_get_autocommit(impl_->db) == 0;
+    return impl_->db && sqlite3_get_autocommit(impl_->db) == 0;
 }
 void Connection::executeControl(const std::string& sqliteControl) {
     impl_->exec(sqliteControl);
@@ -584,17 +672,21 @@ void Connection::executeControl(const std::string& sqliteControl) {
 }
 
 bool Connection::tableExists(std::string_view name) {
+    impl_->requireOpen();
     return impl_->catalog->kind(name) == Catalog::Kind::Table &&
            !sql::iequals(name, Catalog::kTable) && !sql::iequals(name, "sqlite_sequence");
 }
 bool Connection::viewExists(std::string_view name) {
+    impl_->requireOpen();
     return impl_->catalog->kind(name) == Catalog::Kind::View;
 }
 bool Connection::procedureExists(std::string_view name) {
+    impl_->requireOpen();
     return impl_->catalog->kind(name) == Catalog::Kind::Procedure;
 }
 
 bool Connection::columnExists(std::string_view table, std::string_view column) {
+    impl_->requireOpen();
     const auto* cols = impl_->catalog->columns(table);
     if (!cols)
         return false;
@@ -605,6 +697,7 @@ bool Connection::columnExists(std::string_view table, std::string_view column) {
 }
 
 std::vector<Column> Connection::tableColumns(std::string_view table) {
+    impl_->requireOpen();
     const auto* cols = impl_->catalog->columns(table);
     return cols ? *cols : std::vector<Column>{};
 }
@@ -623,6 +716,7 @@ std::vector<std::string> names(sqlite3* db, const char* sql) {
 }  // namespace
 
 std::vector<std::string> Connection::tableNames() {
+    impl_->requireOpen();
     return names(
         impl_->db,
         "select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape "
@@ -631,6 +725,7 @@ std::vector<std::string> Connection::tableNames() {
 }
 
 std::vector<std::string> Connection::viewNames() {
+    impl_->requireOpen();
     return names(impl_->db, "select name from sqlite_master where type = 'view' order by name");
 }
 

@@ -73,6 +73,13 @@ public:
 
     const std::string& path() const;
 
+    // Closes the file and opens it again (around a copy of the file), keeping this
+    // object: whoever holds it goes on with the same connection. While closed, every
+    // statement raises jet::Error (Kind::Misuse). reopen() throws like open().
+    void close();
+    void reopen();
+    bool isOpen() const;
+
     Statement prepare(std::string_view jetSql);
     // Runs any statement (DDL, DML, Create procedure, Execute, ...); returns the rows affected.
     std::int64_t execute(std::string_view jetSql, const Params& params = {});

@@ -75,12 +75,17 @@ void fnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
         mismatch(ctx, "DateSerial");
         return;
     }
+    if (!(std::fabs(y.real()) < 1e6)) {
+        sqlite3_result_error(ctx, "Date out of range", -1);
+        return;
+    }
     std::int64_t yy = std::int64_t(std::nearbyint(y.real()));
     if (yy >= 0 && yy < 30)
         yy += 2000;
     else if (yy >= 30 && yy < 100)
         yy += 1900;
-    if (std::fabs(m.real()) > 1e6 || std::fabs(d.real()) > 1e7 || yy > 99999 || yy < -99999) {
+    if (!(std::fabs(m.real()) <= 1e6) || !(std::fabs(d.real()) <= 1e7) || yy > 99999 ||
+        yy < -99999) {
         sqlite3_result_error(ctx, "Date out of range", -1);
         return;
     }

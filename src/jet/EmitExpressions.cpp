@@ -400,15 +400,17 @@ Column Emitter::binary(const Expr& e, Scope& sc, std::string& out) {
     }
     if (op == "/") {
         // numbers of any column may be stored as integers: divide as reals always
-        out += "(" + l + " * 1.0 / " + r + ")";
+        out += "(" + l + " * 1.0 / jet_divisor(" + r + "))";
         return typed(ColumnType::Double);
     }
     if (op == "\\") {
-        out += "(CAST(jet_round(" + l + ") AS INTEGER) / CAST(jet_round(" + r + ") AS INTEGER))";
+        out += "(CAST(jet_round(" + l + ") AS INTEGER) / jet_divisor(CAST(jet_round(" + r +
+               ") AS INTEGER)))";
         return typed(ColumnType::Integer);
     }
     if (op == "mod") {
-        out += "(CAST(jet_round(" + l + ") AS INTEGER) % CAST(jet_round(" + r + ") AS INTEGER))";
+        out += "(CAST(jet_round(" + l + ") AS INTEGER) % jet_divisor(CAST(jet_round(" + r +
+               ") AS INTEGER)))";
         return typed(ColumnType::Integer);
     }
     if (op == "^") {

@@ -242,8 +242,13 @@ void Emitter::tableRef(const TableRef& r, Scope& sc, std::string& out,
             s.match = r.alias.empty() ? r.name : r.alias;
             s.emit = s.match;
             s.cols = cat_.columns(r.name);
-            out += quoteName(r.name);
-            if (targetMatch && iequals(*targetMatch, s.match)) {
+            const bool target = targetMatch && iequals(*targetMatch, s.match);
+            if (target && targetRowid)
+                out += "(SELECT rowid AS " + quoteName(kTargetRowid) + ", * FROM " +
+                       quoteName(r.name) + ")";
+            else
+                out += quoteName(r.name);
+            if (target) {
                 s.emit = kTargetAlias;
                 s.qualify = true;
                 out += " AS " + quoteName(kTargetAlias);

@@ -37,6 +37,7 @@ inline bool asciiLiteral(const Expr& e) {
     return true;
 }
 inline constexpr const char* kTargetAlias = "_jet_t";
+inline constexpr const char* kTargetRowid = "_jet_rowid";
 
 [[noreturn]] inline void fail(Error::Kind k, const std::string& what, int pos) {
     throw Error(k, what + " at position " + std::to_string(pos + 1));
@@ -115,6 +116,9 @@ public:
     OutCols select(const Select& s, Scope* parent, std::string& out);
     Column expr(const Expr& e, Scope& sc, bool pred, std::string& out);
     void tableRef(const TableRef& r, Scope& sc, std::string& out, const std::string* targetMatch);
+    // The target of an update over several tables shows its rowid as _jet_rowid (for a
+    // target without an integer key: SQLite gives no rowid of a from-clause table).
+    bool targetRowid = false;
 
     const std::vector<Column>* store(std::vector<Column> cols) {
         stored_.push_back(std::move(cols));

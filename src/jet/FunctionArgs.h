@@ -111,7 +111,8 @@ inline bool dateOf(sqlite3_value* v, DateTime& d) {
 
 inline void resultDate(sqlite3_context* ctx, const DateTime& d) {
     if (!date_math::isValid(d)) {
-        sqlite3_result_error(ctx, "Date out of range", -1);
+        sqlite3_result_error(
+            ctx, "Date out of range (Jet keeps dates from 1 January 100 to 31 December 9999)", -1);
         return;
     }
     std::string s = d.toIso();

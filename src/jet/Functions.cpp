@@ -428,8 +428,10 @@ void fnCint(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     if (n.kind == Num::Int)
         sqlite3_result_int64(ctx, n.i);
-    else
+    else if (std::fabs(n.d) < 9.2e18)
         sqlite3_result_int64(ctx, std::int64_t(std::nearbyint(n.d)));
+    else
+        sqlite3_result_error(ctx, "Overflow", -1);
 }
 
 void fnCdbl(sqlite3_context* ctx, int, sqlite3_value** argv) {

@@ -41,11 +41,36 @@ using types::isIntegral;
 using types::isNumeric;
 using types::isText;
 
-// The value written into a column of the given type, brought to its storage form.
+std::string storeInStorageForm(const Column& target, const Column& valueType, const Expr& value,
+                               const std::string& v);
+
+// The value written into a column of the given type, brought to its storage form and
+// refused where Jet refuses it (too long, too large: jet_fit* of StoreChecks.cpp).
 std::string storeAs(const Column& target, const Column& valueType, const Expr& value,
                     const std::string& v) {
     if (value.kind == ExprKind::Null)
         return v;
+    const std::string stored = storeInStorageForm(target, valueType, value, v);
+    const std::string column = quoteText(target.name);
+    switch (target.type) {
+        case ColumnType::Text:
+            return "jet_fittext(" + stored + ", " + std::to_string(target.size) + ", " + column +
+                   ")";
+        case ColumnType::Integer:
+        case ColumnType::Counter:
+            return "jet_fitint(" + stored + ", -2147483648, 2147483647, " + column + ")";
+        case ColumnType::SmallInt:
+            return "jet_fitint(" + stored + ", -32768, 32767, " + column + ")";
+        case ColumnType::Decimal:
+            return "jet_fitdecimal(" + stored + ", " + std::to_string(target.precision) + ", " +
+                   std::to_string(target.scale) + ", " + column + ")";
+        default:
+            return stored;
+    }
+}
+
+std::string storeInStorageForm(const Column& target, const Column& valueType, const Expr& value,
+                               const std::string& v) {
     switch (target.type) {
         case ColumnType::Decimal:
             if (isIntegral(valueType.type) && valueType.type != ColumnType::Bool)
@@ -297,13 +322,22 @@ void StatementTranslator::update(const Statement& s) {
     Scope setScope;  // the target as itself, the other tables as the from clause names them
     std::string from;
     Scope fromScope;
+    // SQLite reads the from-clause of an update as a subquery without rowids: the
+    // target's copy in it is matched by its integer key, or by its rowid shown as a
+    // column when it has no such key
+    const Column* key = nullptr;
+    for (const auto& c : cols)
+        if (c.primaryKey && (c.type == ColumnType::Counter || c.type == ColumnType::Integer))
+            key = &c;
     if (!simple) {
+        em_.targetRowid = key == nullptr;
         for (size_t i = 0; i < 1 + s.extraTargets.size(); ++i) {
             if (i)
                 from += ", ";
             em_.tableRef(i == 0 ? *s.target : *s.extraTargets[i - 1], fromScope, from,
                          &targetMatch);
         }
+        em_.targetRowid = false;
         for (const auto& src : fromScope.sources) {
             Source x = src;
             if (iequals(src.match, targetMatch)) {
@@ -333,18 +367,13 @@ void StatementTranslator::update(const Statement& s) {
             em_.expr(*s.where, setScope, true, out);
         }
     } else {
-        // SQLite reads the from-clause of an update as a subquery without rowids: the
-        // target's copy in it is matched by its integer key
-        const Column* key = nullptr;
-        for (const auto& c : cols)
-            if (c.primaryKey && (c.type == ColumnType::Counter || c.type == ColumnType::Integer))
-                key = &c;
-        if (!key)
-            fail(Error::Kind::Unsupported,
-                 "An update over several tables needs an integer key in table " + table,
-                 target->pos);
-        out += " FROM " + from + " WHERE " + quoteName(targetMatch) + "." + quoteName(key->name) +
-               " = " + quoteName(kTargetAlias) + "." + quoteName(key->name);
+        if (key)
+            out += " FROM " + from + " WHERE " + quoteName(targetMatch) + "." +
+                   quoteName(key->name) + " = " + quoteName(kTargetAlias) + "." +
+                   quoteName(key->name);
+        else
+            out += " FROM " + from + " WHERE " + quoteName(targetMatch) +
+                   ".rowid = " + quoteName(kTargetAlias) + "." + quoteName(kTargetRowid);
         if (s.where) {
             out += " AND (";
             em_.expr(*s.where, fromScope, true, out);
@@ -423,7 +452,9 @@ std::string StatementTranslator::columnSql(const ColumnDef& d, Column& c, bool& 
         std::string v;
         Scope sc;
         Column tv = em_.expr(*d.defaultValue, sc, false, v);
-        out += " DEFAULT (" + storeAs(c, tv, *d.defaultValue, v) + ")";
+        // a default is part of the schema that other SQLite clients read: its storage
+        // form only, without the layer's checks
+        out += " DEFAULT (" + storeInStorageForm(c, tv, *d.defaultValue, v) + ")";
     } else if (c.type == ColumnType::Bool) {
         out += " DEFAULT 0";  // a yes/no column is No until set
     }

@@ -18,7 +18,8 @@ double DateTime::toSerial() const {
 
 DateTime DateTime::fromSerial(double serial) {
     DateTime d;
-    if (!std::isfinite(serial))
+    // beyond any date of a calendar (and of a 64-bit day count): no date
+    if (!(std::fabs(serial) < 1e9))
         return d;
     double whole = std::trunc(serial);
     double frac = std::fabs(serial - whole);
@@ -115,13 +116,13 @@ std::int64_t Value::toInt() const {
         case Type::Double:
         case Type::Date: {
             double d = std::get<double>(data_);
-            if (!std::isfinite(d))
+            if (!(std::fabs(d) < 9.2e18))  // no whole number of 64 bits (infinite, nan)
                 return 0;
             return std::int64_t(std::nearbyint(d));  // halves to even, as CLng
         }
         case Type::Text: {
             double d = leadingNumber(std::get<std::string>(data_));
-            return std::isfinite(d) ? std::int64_t(std::nearbyint(d)) : 0;
+            return std::fabs(d) < 9.2e18 ? std::int64_t(std::nearbyint(d)) : 0;
         }
         case Type::Blob:
             return 0;

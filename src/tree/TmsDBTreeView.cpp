@@ -89,9 +89,12 @@ TmsDBTreeView::TmsDBTreeView(QWidget* parent) : QTreeWidget(parent) {
 }
 
 TmsDBTreeView::~TmsDBTreeView() {
-    // Removing the nodes must not touch the dataset any more.
+    // Removing the nodes must not touch the dataset any more. The nodes go with
+    // QTreeWidget's part of the object, after this one: its signals must no longer
+    // reach this object's handlers.
     active_ = false;
     loading_ = true;
+    disconnect(this, nullptr, this, nullptr);
 }
 
 data::Dataset* TmsDBTreeView::DataSet() const {
@@ -509,6 +512,12 @@ void TmsDBTreeView::removeNode(TmsTreeNode* node) {
         }
     }
     setUpdatesEnabled(false);
+    // Taken out of the tree before it is deleted: deleting it in place makes the
+    // view report its removal while the node is half destroyed.
+    if (QTreeWidgetItem* parent = node->parent())
+        parent->removeChild(node);
+    else
+        takeTopLevelItem(indexOfTopLevelItem(node));
     delete node;
     setUpdatesEnabled(true);
     deleting_ = false;

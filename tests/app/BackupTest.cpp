@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDateTime>
 #include <QFile>
@@ -15,6 +16,48 @@ using app::BoxKind;
 
 namespace {
 
+// Everything a database file holds, as text: its schema and every row of every
+// table. Read by the SQLite library, so that pages still in the write-ahead log of
+// an open file count, and two files with the same data compare equal whatever
+// their page layout and header counters.
+std::string databaseContent(const QString& path) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return "cannot open " + path.toStdString();
+    }
+    auto rows = [&](const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            out += std::string("error: ") + sqlite3_errmsg(db) + "\n";
+            return std::vector<std::string>{};
+        }
+        std::vector<std::string> first;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const unsigned char* t = sqlite3_column_text(st, i);
+                out += t ? reinterpret_cast<const char*>(t) : "~";
+                out += '|';
+            }
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            first.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+            out += '\n';
+        }
+        sqlite3_finalize(st);
+        return first;
+    };
+    const std::vector<std::string> tables =
+        rows("select name, type, sql from sqlite_master where type = 'table' order by name");
+    rows("select name, type, sql from sqlite_master where type <> 'table' order by name");
+    for (const std::string& t : tables)
+        rows("select * from \"" + t + "\" order by rowid");
+    rows("pragma integrity_check");
+    sqlite3_close(db);
+    return out;
+}
+
 std::int64_t objectCount(app::TMainForm& form) {
     auto* db = dynamic_cast<app::JetDatabase*>(form.database());
     return db->connection()->scalar("select count(*) from ObjectTree;").toInt();
@@ -22,7 +65,7 @@ std::int64_t objectCount(app::TMainForm& form) {
 
 }  // namespace
 
-TEST(Backup, BackupThenRestoreIsByteEqualAndReopensTheDatabase) {
+TEST(Backup, BackupThenRestoreKeepsTheDataAndReopensTheDatabase) {
     ProgramFolder folder;
     BoxRecorder boxes;
     auto form = folder.makeForm();
@@ -37,19 +80,21 @@ TEST(Backup, BackupThenRestoreIsByteEqualAndReopensTheDatabase) {
         proposed = p;
         return p;
     };
-    QByteArray atCopyTime;
+    std::string atCopyTime;
     boxes.sink.onShow = [&](const app::RecordingSink::Box& b) {
         // The box comes right after the copy, while the database is still closed.
         if (b.kind == BoxKind::Information) {
             EXPECT_FALSE(form->database()->isOpen());
-            atCopyTime = folder.read("Marvolin3.mdb");
+            atCopyTime = databaseContent(folder.path("Marvolin3.mdb"));
         }
     };
     form->Backup();
     EXPECT_EQ(proposed, folder.path("Marvolin3_backup.mdb"));
     ASSERT_TRUE(boxes.sink.contains(BoxKind::Information, "Готово."));
-    const QByteArray backup = folder.read("Marvolin3_backup.mdb");
+    // the same data (the bytes differ: the file keeps a write-ahead log, the copy does not)
+    const std::string backup = databaseContent(folder.path("Marvolin3_backup.mdb"));
     EXPECT_EQ(backup, atCopyTime);
+    EXPECT_NE(backup.find("ok|"), std::string::npos);
     EXPECT_TRUE(form->database()->isOpen());
     EXPECT_EQ(form->SaveDialogBackupFileName, folder.path("Marvolin3_backup.mdb"));
 
@@ -63,18 +108,22 @@ TEST(Backup, BackupThenRestoreIsByteEqualAndReopensTheDatabase) {
         proposed = p;
         return folder.path("Marvolin3_backup.mdb");
     };
-    QByteArray restored;
+    std::string restored;
     boxes.sink.onShow = [&](const app::RecordingSink::Box& b) {
         if (b.kind == BoxKind::Information) {
-            restored = folder.read("Marvolin3.mdb");
+            restored = databaseContent(folder.path("Marvolin3.mdb"));
         }
     };
     const int nodesBefore = form->ComplectTree->nodeCount();
     EXPECT_EQ(nodesBefore, objects + 1);
     boxes.sink.answers = {app::BoxAnswer::Yes};  // to the question before the restore
+    // whoever holds the connection (the datasets) goes on with the restored file
+    jet::Connection* held = form->database()->connection();
     form->RestoreDB();
     EXPECT_EQ(restored, backup);
     EXPECT_TRUE(form->database()->isOpen());
+    EXPECT_EQ(form->database()->connection(), held);
+    EXPECT_EQ(held->scalar("select count(*) from ObjectTree;").toInt(), objects);
     EXPECT_EQ(objectCount(*form), objects);
     // The object tree is built again from the restored file, its second node selected.
     EXPECT_EQ(form->ComplectTree->nodeCount(), objects);
@@ -95,13 +144,13 @@ TEST(Backup, CancelledDialogChangesNothingAndMissingSourceKeepsTheDatabase) {
     EXPECT_TRUE(form->database()->isOpen());
     EXPECT_FALSE(QFileInfo::exists(folder.path("Marvolin3_backup.mdb")));
 
-    const QByteArray before = folder.read("Marvolin3.mdb");
+    const std::string before = databaseContent(folder.path("Marvolin3.mdb"));
     form->askRestoreFile = [&](const QString&) { return folder.path("typed_by_hand.mdb"); };
     form->RestoreDB();
     ASSERT_EQ(boxes.sink.boxes.size(), 1u);
     EXPECT_EQ(boxes.sink.boxes[0].kind, BoxKind::Error);
     EXPECT_TRUE(boxes.sink.boxes[0].text.contains("typed_by_hand.mdb"));
-    EXPECT_EQ(folder.read("Marvolin3.mdb"), before);
+    EXPECT_EQ(databaseContent(folder.path("Marvolin3.mdb")), before);
     EXPECT_TRUE(form->database()->isOpen());
     EXPECT_GT(objectCount(*form), 0);
     form->close();

@@ -132,7 +132,11 @@ TEST(Startup, ADatabaseLockedByAnotherProgramEndsTheStartWithTheEngineMessage) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.files().database()).constData(), &other),
               SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The file keeps its committed pages in a write-ahead log, where a writer does not
+    // stop readers: the other program locks it for itself.
+    ASSERT_EQ(sqlite3_exec(other, "pragma locking_mode = exclusive; begin exclusive", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
     BoxRecorder boxes;
     {
         auto form = folder.makeForm();

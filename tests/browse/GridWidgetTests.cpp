@@ -466,3 +466,21 @@ TEST(GridSearch, TheDialogMovesTheGridToTheRowFoundInTheCurrentColumn) {
     EXPECT_EQ(g.grid->currentRow(), 3);
     EXPECT_FALSE(dialog.statusText().isEmpty());
 }
+
+// --- Lifetimes ------------------------------------------------------------------------
+
+// A source destroyed before its grid (a sheet's dataset freed first) leaves the grid
+// without one: it draws, sorts and filters nothing and does not read the freed object.
+TEST(GridLifetime, TheGridForgetsASourceThatIsDestroyed) {
+    GridOverPayments g;
+    showAndWait(g.grid.get());
+    ASSERT_EQ(g.grid->source(), g.source.get());
+    g.source.reset();
+    EXPECT_EQ(g.grid->source(), nullptr);
+    g.grid->setSortMarker(g.grid->columnByField("Summa"), SortMarker::Descending);
+    g.grid->applySort();
+    g.grid->setFilterExpression(g.grid->columnByField("FIO"), "Ivanov");
+    g.grid->applyFilter();
+    EXPECT_TRUE(g.grid->selectedBookmarks().empty());
+    g.grid->repaint();
+}

@@ -159,3 +159,30 @@ TEST(LookupComboBox, EditButtonsTellWhichWasPressed) {
     EXPECT_EQ(clicked.at(2).at(0).toInt(), 0);
     EXPECT_EQ(p.box.editButton(2), nullptr);
 }
+
+// A box destroyed while its line edit has the focus and a typed text: the line edit
+// reports the end of editing as the focus leaves it, after the box's own part is
+// gone. The box must not take that text any more (it is half destroyed).
+TEST(LookupComboBox, ABoxDestroyedWhileTypingTakesNothing) {
+    QStandardItemModel list(0, 2);
+    list.appendRow({new QStandardItem("10"), new QStandardItem("Petrov")});
+    QWidget window;
+    auto* box = new LookupComboBox(&window);
+    box->setList(&list, 0, 1);
+    box->setTextEditable(true);
+    window.resize(200, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int told = 0;
+    QObject::connect(box, &LookupComboBox::notInList, [&told](const QString&) { ++told; });
+    QObject::connect(box, &LookupComboBox::keyValueChanged, [&told](const QVariant&) { ++told; });
+    QLineEdit* e = box->lineEdit();
+    e->setFocus();
+    ASSERT_TRUE(e->hasFocus());
+    QTest::keyClicks(e, "Kuznetsov");
+    ASSERT_TRUE(e->isModified());
+    delete box;
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(window.findChildren<QLineEdit*>().size(), 0);
+}

@@ -113,6 +113,49 @@ TEST_F(Cli, ExecRunsLinesInOrderAndStopsAtTheFirstError) {
     EXPECT_EQ(cli({"sql", db, "select count(*) as C from T"}).out, "C\n2\n");  // 3 never ran
 }
 
+// With --transaction a script is all or nothing: any failing statement, early
+// or late, leaves the file as it was, and status 1 says so.
+TEST_F(Cli, ExecAsOneTransactionKeepsNothingWhenAStatementFails) {
+    const QString db = file("t.mdb");
+    ASSERT_EQ(cli({"exec", db},
+                  "create table T ( ID counter PRIMARY KEY, N int not null, K text(10) null );\n"
+                  "create unique index KUnique on T (K);\n"
+                  "insert into T (N, K) values (1, \"one\");\n")
+                  .status,
+              0);
+    const std::string before = sqliteAnswer(db, "select group_concat(N || K, ',') from T");
+    ASSERT_EQ(before, "1one");
+    const QByteArray start =
+        "insert into T (N, K) values (2, \"two\");\n"
+        "update T set N = N + 10;\n"
+        "delete * from T where N = 11;\n";
+    const struct {
+        const char* what;
+        QByteArray failing;
+    } cases[] = {
+        {"a duplicate in a unique index",
+         "insert into T (N, K) values (3, \"TWO2\");\n"
+         "insert into T (N, K) values (4, \"TWO2\");\n"},
+        {"a null where none is allowed", "insert into T (N, K) values (null, \"x\");\n"},
+        {"an unknown table", "select * from Missing\n"},
+        {"a syntax error", "update T set where\n"},
+        {"a text that is no number", "insert into T (N) values (\"many\");\n"},
+    };
+    for (const auto& c : cases) {
+        CliRun r = cli({"exec", db, "--transaction"},
+                       start + c.failing + "insert into T (N, K) values (5, \"five\");\n");
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_NE(r.err.find("nothing of the script was kept"), std::string::npos)
+            << c.what << ": " << r.err;
+        EXPECT_EQ(sqliteAnswer(db, "select group_concat(N || K, ',') from T"), before) << c.what;
+        EXPECT_EQ(sqliteAnswer(db, "pragma integrity_check"), "ok") << c.what;
+    }
+    CliRun whole = cli({"exec", db, "--transaction"}, start);
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(sqliteAnswer(db, "select group_concat(N || K, ',') from T"), "12two");
+    EXPECT_EQ(cli({"exec", db, "--all"}, "").status, 1);  // an unknown option: usage
+}
+
 TEST_F(Cli, CreateRefusesAnExistingFileAndLeavesItAlone) {
     const QString db = file("existing.mdb");
     {

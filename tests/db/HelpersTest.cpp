@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 
 #include "TestDb.h"
@@ -133,6 +135,63 @@ TEST_F(DbHelpers, DeletingAnObjectsRecordsRemovesTheAssignmentsOfItsWorks) {
     EXPECT_EQ(testdb::rows(*c, "select Name_Post from Posts where ID_Post in (" +
                                    std::to_string(given) + ", " + std::to_string(otherGiven) + ")"),
               std::vector<std::string>{"Other given"});
+}
+
+// Everything an object's delete touches, as one text to compare before and after.
+std::string objectRecords(jet::Connection& c) {
+    std::string all;
+    for (const char* sql :
+         {"select IObject, IPost from Works order by ID_Work", "select IObject from Pays",
+          "select IObject from [Supply]", "select IWork from PersonWork",
+          "select Name_Post from Posts order by ID_Post"}) {
+        for (const std::string& row : testdb::rows(c, sql))
+            all += row + ";";
+        all += "\n";
+    }
+    return all;
+}
+
+// A refusal or an error in the middle of the delete leaves the object whole.
+TEST_F(DbHelpers, AnObjectsRecordsAreDeletedAllOrNothing) {
+    auto work = testdb::addPost(*c, {"Work", 1, "m", 1, 1});
+    auto pay = testdb::addPost(*c, {"Pay", 0, "", 0, 5});
+    auto supply = testdb::addPost(*c, {"Supply", 2, "kg", 3, 6});
+    auto mine =
+        testdb::insert(*c, "Works", "ID_Work",
+                       {{"IObject", jet::Value::integer(2)}, {"IPost", jet::Value::integer(work)}});
+    c->execute("insert into PersonWork (IWork) values (" + std::to_string(mine) + ");");
+    c->execute("insert into Pays (IObject, IPost) values (2, " + std::to_string(pay) + ");");
+    c->execute("insert into [Supply] (IObject, IPost) values (2, " + std::to_string(supply) + ");");
+    const std::string before = objectRecords(*c);
+    ASSERT_NE(before.find("Pay;"), std::string::npos);
+
+    // the rights handler lets the first four deletes through and refuses the fifth
+    db::SqlRunner runner(*c);
+    int asked = 0;
+    runner.setAccessCheck([&](char letter) { return letter != 'D' || ++asked < 5; });
+    EXPECT_FALSE(db::deleteObjectRecords(runner, 2));
+    EXPECT_EQ(asked, 5);
+    EXPECT_FALSE(c->inTransaction());
+    EXPECT_EQ(objectRecords(*c), before);
+
+    // a constraint of the file refuses the delete of the supply, after the payments went
+    runner.setAccessCheck({});
+    ASSERT_EQ(sqlite3_exec(c->handle(),
+                           "create trigger KeepSupply before delete on Supply begin select "
+                           "raise(abort, 'supply is kept'); end",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_THROW(db::deleteObjectRecords(runner, 2), jet::Error);
+    EXPECT_FALSE(c->inTransaction());
+    EXPECT_EQ(objectRecords(*c), before);
+
+    // and without the obstacles the same call deletes them all
+    ASSERT_EQ(sqlite3_exec(c->handle(), "drop trigger KeepSupply", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_TRUE(db::deleteObjectRecords(runner, 2));
+    EXPECT_NE(objectRecords(*c), before);
+    EXPECT_TRUE(testdb::rows(*c, "select * from Pays").empty());
+    EXPECT_TRUE(testdb::rows(*c, "select * from PersonWork").empty());
 }
 
 TEST_F(DbHelpers, CheckedStatementsAskTheRightsHandler) {

@@ -30,6 +30,10 @@ struct JetBackup : ::testing::Test {
 };
 
 TEST_F(JetBackup, ARollbackJournalDatabaseIsCopiedByteForByte) {
+    // Files are opened with a write-ahead log; one kept with a rollback journal
+    // (an older file another program left so) is copied as it is.
+    ASSERT_EQ(sqlite3_exec(c->handle(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     fill();
     c->backupTo(copy.path());
     EXPECT_EQ(bytesOf(copy.path()), bytesOf(db.path()));

@@ -179,3 +179,45 @@ TEST(JetConnection, TranslationIsCachedAndFollowsSchemaChanges) {
 
 }  // namespace
 }  // namespace jet
+
+namespace jet {
+namespace {
+
+// Around a copy of the file the connection closes and opens again; whoever holds
+// the object goes on with it, and nothing runs while it is closed.
+TEST(ConnectionReopen, TheSameObjectWorksAfterAReopenAndRefusesWorkWhileClosed) {
+    test::TempDatabase db;
+    auto c = db.open();
+    c->execute("create table T ( ID counter PRIMARY KEY, Name text(20) null )");
+    c->execute("insert into T (Name) values (\"before\")");
+    Connection* held = c.get();
+    c->close();
+    EXPECT_FALSE(held->isOpen());
+    EXPECT_FALSE(held->inTransaction());
+    for (const char* sql : {"select count(*) from T", "insert into T (Name) values (\"x\")"}) {
+        try {
+            held->execute(sql);
+            ADD_FAILURE() << "ran while closed: " << sql;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), Error::Kind::Misuse);
+            EXPECT_NE(std::string(e.what()).find("is closed"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(held->tableExists("T"), Error);
+    // the file changes while closed: the reopened connection sees the new schema
+    {
+        auto other = db.open();
+        other->execute("alter table T add column Extra int null");
+        other->execute("insert into T (Name, Extra) values (\"other\", 5)");
+    }
+    held->reopen();
+    EXPECT_TRUE(held->isOpen());
+    EXPECT_TRUE(held->columnExists("T", "Extra"));
+    EXPECT_EQ(test::render(held->query("select Name, Extra from T order by ID")),
+              "before|~\nother|5");
+    held->execute("insert into T (Name, Extra) values (\"after\", 6)");
+    EXPECT_EQ(held->scalar("select sum(Extra) from T").toInt(), 11);
+}
+
+}  // namespace
+}  // namespace jet

@@ -22,7 +22,10 @@ public:
                                                           "_" + std::to_string(++counter) + ".db");
         std::filesystem::remove(path_);
     }
-    ~TempDatabase() { std::filesystem::remove(path_); }
+    ~TempDatabase() {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(path_.string() + suffix);
+    }
     std::string path() const { return path_.string(); }
     std::unique_ptr<Connection> open() {
         return Connection::open(path(), Connection::OpenMode::ReadWriteCreate);

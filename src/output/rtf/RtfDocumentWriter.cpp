@@ -106,7 +106,12 @@ QByteArray writeDocument(const QTextDocument& document) {
                 continue;
             const RunFormat f = runFormat(fragment.charFormat(), defaultFont, tables);
             const QByteArray change = formatChange(current, f);
-            body += change.isEmpty() ? QByteArray(" ") : change;
+            // Formats that differ only in what the file does not keep need no control
+            // word; a space then ends only the paragraph's own words, never text
+            if (!change.isEmpty())
+                body += change;
+            else if (!wroteRun)
+                body += ' ';
             current = f;
             body += escapeText(fragment.text(), cyrillic);
             wroteRun = true;

@@ -447,6 +447,8 @@ private:
             --skipChars_;
             return;
         }
+        if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0xFFFC)
+            return;  // a control character (a stray byte, \'00) or an object mark is no text
         if (state_.chars.hidden)
             return;
         beginContent();
