@@ -16,6 +16,7 @@
 #include "ProgramFolder.h"
 #include "app/ProgramDatabase.h"
 #include "app/Sheet.h"
+#include "app/Sheets.h"
 #include "browse/DBEdit.h"
 #include "browse/EditButtons.h"
 #include "data/Dataset.h"
@@ -70,6 +71,15 @@ struct MoneyWindow {
         QCoreApplication::processEvents();
         return view->field("ID_Post").asInteger();
     }
+    // Shows a sheet as the user does: its section, then its tab.
+    void show(const char* sheet) {
+        for (const app::Section& s : app::sections())
+            for (const char* n : s.sheets)
+                if (QLatin1String(n) == QLatin1String(sheet))
+                    form->ShowSection(form->texts().text(QString::fromLatin1(s.key)));
+        form->FormPanel->setCurrentIndex(form->pageIndexOf(sheet));
+        QCoreApplication::processEvents();
+    }
     jet::Connection& db() { return *form->database()->connection(); }
     QString posting(std::int64_t id) {
         const jet::Value v = db().scalar(
@@ -103,6 +113,18 @@ TEST(WindowMoney, TheEditorStandsUnderTheWorksGridOnTheNewWorksPostingAndStoresT
         << w.posting(id).toStdString();
     EXPECT_DOUBLE_EQ(w.view->field("Summa").asFloat(), 360);
     EXPECT_TRUE(w.boxes.sink.boxes.empty());
+
+    // The payment actions know which sheet is shown.
+    ASSERT_TRUE(editor->paySheetShown);
+    EXPECT_FALSE(editor->paySheetShown());
+    for (const char* pay : {"TabSheetPay", "TabSheetIncoming"}) {
+        w.show(pay);
+        ASSERT_EQ(w.form->activePage(), w.form->pageIndexOf(pay)) << pay;
+        EXPECT_TRUE(editor->paySheetShown()) << pay;
+    }
+    w.show("TabSheetWork");
+    EXPECT_FALSE(editor->paySheetShown());
+    EXPECT_EQ(editor->parentWidget(), w.works->postSlot());
 }
 
 TEST(WindowMoney, TheAutoSumSwitchIsKeptInTheLayoutFile) {
