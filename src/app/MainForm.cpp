@@ -37,6 +37,8 @@
 #include "browse/ErrorBoundary.h"
 #include "data/ZarnADODataSet.h"
 #include "security/PasswordDlg.h"
+#include "sheets/dialogs/CurrencyForm.h"
+#include "sheets/dialogs/PostEditor.h"
 #include "tree/ObjectTree.h"
 #include "tree/TmsDBTreeView.h"
 #include "tree/TreeMessages.h"
@@ -170,6 +172,9 @@ TMainForm::TMainForm(const ProgramFiles& files, std::unique_ptr<TextSource> lang
 
 TMainForm::~TMainForm() {
     browse::setErrorHandler(std::move(previousErrorHandler_));
+    // The editor and the rates dialog hold the connection's statement executor.
+    delete postEditor_.data();
+    delete CurrencyForm;
     dsPost_.reset();
     for (const QPointer<Sheet>& s : sheetObjects_) {
         if (s)
@@ -257,10 +262,22 @@ void TMainForm::buildActions() {
             setFont(f);
         }
     });
-    add("Course", "TNS_CURRENCY_COURSE")->setEnabled(false);
-    add("ConvertToUE", "TNS_UE")->setEnabled(false);
-    add("ConvertToDoll", "TNS_DOLL")->setEnabled(false);
-    add("ConvertToEuro", "TNS_EURO")->setEnabled(false);
+    // The rates dialog comes with the database; the conversions with a sheet's view.
+    QAction* course = add("Course", "TNS_CURRENCY_COURSE");
+    course->setEnabled(false);
+    connect(course, &QAction::triggered, this, &TMainForm::showCourse);
+    struct Conversion {
+        const char* name;
+        const char* key;
+        int target;
+    };
+    for (const Conversion& v :
+         {Conversion{"ConvertToUE", "TNS_UE", 4}, Conversion{"ConvertToDoll", "TNS_DOLL", 2},
+          Conversion{"ConvertToEuro", "TNS_EURO", 3}}) {
+        QAction* c = add(v.name, v.key);
+        c->setEnabled(false);
+        connect(c, &QAction::triggered, this, [this, t = v.target] { convertShownSheet(t); });
+    }
     add("OpenHelp", "TNS_HELP_INDEX", QStyle::SP_DialogHelpButton)->setEnabled(false);
     connect(add("HelpAbout1", "TNS_HELP_ABOUT", QStyle::SP_MessageBoxInformation),
             &QAction::triggered, this, &TMainForm::HelpAbout);
@@ -320,7 +337,7 @@ void TMainForm::buildMenus() {
     convert->addAction(a("ConvertToUE"));
     convert->addAction(a("ConvertToDoll"));
     convert->addAction(a("ConvertToEuro"));
-    convert->setEnabled(false);  // the conversions come with the currencies' issue
+    convert->setEnabled(false);  // while no sheet with a view is shown
     SkinsMenu = options->addMenu(QString());
     SkinsMenu->setObjectName(QStringLiteral("Skins"));
     SkinsMenu->setProperty("captionKey", QStringLiteral("TNS_SELECTSKIN"));

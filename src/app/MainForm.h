@@ -18,6 +18,7 @@
 #include "app/Texts.h"
 
 class QAction;
+class QDialog;
 class QActionGroup;
 class QLabel;
 class QMenu;
@@ -37,6 +38,15 @@ class ObjectTree;
 class TmsDBTreeView;
 class TreeMessages;
 }  // namespace tree
+
+namespace sheets {
+class PostEditor;
+class TCurrencyForm;
+class RateLayout;
+}  // namespace sheets
+namespace words {
+class TInWord;
+}  // namespace words
 
 namespace security {
 class AccessStore;
@@ -168,8 +178,17 @@ public:
     QWidget* PanelRightToolButtons = nullptr;
     QScrollArea* ButtonBox = nullptr;
     QWidget* ButtonBoxArea = nullptr;
-    // The posting editor; moved under the grid of the sheet that carries it.
+    // The posting editor; moved under the grid of the sheet that carries it. Until the
+    // database is open (and while it is closed for a copy) an empty panel.
     QWidget* PanelPost = nullptr;
+    sheets::PostEditor* postEditor() const;
+    // The rates dialog (menu item Course and the editor's rates button).
+    sheets::TCurrencyForm* CurrencyForm = nullptr;
+    // The amount in words of the printouts, loaded from the program folder's file.
+    words::TInWord* InWord = nullptr;
+    // Converts the postings of the shown sheet for the current object into a
+    // currency (2 dollar, 3 euro, 4 conventional unit), after asking.
+    void convertShownSheet(int target);
     // The grid header (show-all, totals); moved onto the shown sheet's grid panel.
     QWidget* PanelGridTop = nullptr;
     QLabel* Shirma = nullptr;
@@ -193,6 +212,9 @@ public:
     // them. The defaults show the save and open dialogs. An empty result = cancelled.
     std::function<QString(const QString& proposed)> askBackupFile;
     std::function<QString(const QString& proposed)> askRestoreFile;
+    // The window's own dialogs (the rates dialog) are shown through this when set;
+    // tests answer in their place.
+    std::function<int(QDialog& dialog)> execDialog;
 
 signals:
     void loginFinished(bool ok);
@@ -239,6 +261,14 @@ private:
     void attachRights();
     void editCommand(const char* slot);
     QString dialogFolder(const QString& fileName) const;
+    void bindMoneyLayout();
+    void makeMoneyPieces();
+    void dropMoneyPieces();
+    void givePostEditorTheSheet();
+    void showCourse();
+    QString shownViewName() const;
+    void updateMoneyCommands();
+    void loadAmountInWords();
 
     ProgramFiles files_;
     std::unique_ptr<Texts> texts_;
@@ -276,6 +306,9 @@ private:
     bool closing_ = false;
     int shownPage_ = -1;
     QString caption_;
+    QPointer<sheets::PostEditor> postEditor_;
+    std::unique_ptr<sheets::RateLayout> rateLayout_;
+    bool autoSummaChecked_ = false;
 };
 
 }  // namespace app

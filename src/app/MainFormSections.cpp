@@ -308,6 +308,7 @@ void TMainForm::idleUpdate() {
         placeCurtain();
     }
     updateCommandStates();
+    updateMoneyCommands();
     LayoutButtons();
 }
 

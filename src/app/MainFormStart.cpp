@@ -86,6 +86,7 @@ void TMainForm::openObjectTree() {
     ComplectTree->setFont(font());
     objectTree_->start();
     openPostDataset();
+    makeMoneyPieces();
 }
 
 void TMainForm::closeObjectTree() {
@@ -116,6 +117,7 @@ void TMainForm::buildStoredPaths() {
                                         : sheetLayoutPaths(name.constData()));
     }
     bindWindowLayout(store_, *this, sheetPaths);
+    bindMoneyLayout();
 }
 
 void TMainForm::buildSkinsMenu() {
@@ -241,8 +243,9 @@ bool TMainForm::startUp() {
     session_.CurrentRole = -1;
     attachRights();
     session_.AccessCode = QStringLiteral("R");
-    // 20, 25, 26: the report list, the chart selectors and the amount in words are
-    // set up by their modules.
+    // 20, 25: the report list and the chart selectors are set up by their modules.
+    // 26. the amount in words
+    loadAmountInWords();
     started_ = true;
     return true;
 }
@@ -466,6 +469,7 @@ bool TMainForm::copyWithDatabaseClosed(const QString& source, const QString& des
             if (s)
                 s->connectionClosing();
         }
+        dropMoneyPieces();
         dsPost_.reset();
         closeObjectTree();
         if (database_) {

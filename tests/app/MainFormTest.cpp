@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -213,14 +214,16 @@ TEST(MainForm, MenusCarryEveryItemAndUnbuiltOnesAreDisabled) {
     EXPECT_EQ(s.form->TreeViewTab->currentItem()->text(0), "Персонал");
     EXPECT_EQ(s.form->activePage(), s.form->pageIndexOf("TabSheetPersonObject"));
 
-    for (const char* name : {"Preview", "Find", "OpenPropForm", "ToggleCalc", "Course",
-                             "ConvertToUE", "ConvertToDoll", "ConvertToEuro", "OpenHelp"}) {
+    // The conversions need a sheet with a view; the person sheet has none yet.
+    QCoreApplication::processEvents();
+    for (const char* name : {"Preview", "Find", "OpenPropForm", "ToggleCalc", "ConvertToUE",
+                             "ConvertToDoll", "ConvertToEuro", "OpenHelp"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(s.form->actions.at(name)->isEnabled());
     }
     for (const char* name :
          {"Backup", "RestoreDB", "FileExit1", "ToggleTreeViewTab", "ToggleGroupBox",
-          "ToggleBrowser", "FontEdit1", "HelpAbout1", "EditCopy1"}) {
+          "ToggleBrowser", "FontEdit1", "HelpAbout1", "EditCopy1", "Course"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(s.form->actions.at(name)->isEnabled());
     }

@@ -11,6 +11,7 @@
 #include "browse/DBComboBox.h"
 #include "browse/DBEdit.h"
 #include "browse/DBLookupComboBox.h"
+#include "browse/FieldDataLink.h"
 #include "data/Dataset.h"
 #include "data/Errors.h"
 #include "db/SqlRunner.h"
@@ -81,6 +82,8 @@ void PostEditor::countSum() {
         if (!post_) {
             return;
         }
+        // The sum button takes no focus: the amount or price just typed is written first.
+        browse::FieldDataLink::updateRecord(post_);
         sheets::CountSumExecute(*post_,
                                 [this](const QString& key) { messages_.error(texts_.text(key)); });
     });
