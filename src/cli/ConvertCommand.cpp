@@ -5,6 +5,7 @@
 
 #include "cli/Command.h"
 #include "cli/LanguageOption.h"
+#include "cli/OnDatabase.h"
 #include "db/IniTexts.h"
 #include "db/SqlRunner.h"
 #include "jet/Connection.h"
@@ -40,9 +41,8 @@ int runConvert(const std::vector<std::string>& args, Io& io) {
     if (!loadLanguage(a, io, texts)) {
         return 1;
     }
-    try {
-        auto connection = jet::Connection::open(a.positional[0]);
-        db::SqlRunner runner(*connection);
+    return onDatabase(io, a.positional[0], [&](jet::Connection& connection) {
+        db::SqlRunner runner(connection);
         const sheets::ConvertResult r =
             sheets::ConvertTo(runner, a.positional[1], object, static_cast<int>(target));
         switch (r.status) {
@@ -61,10 +61,8 @@ int runConvert(const std::vector<std::string>& args, Io& io) {
             case sheets::ConvertResult::Status::Refused:
                 return fail(io, "refused");
         }
-    } catch (const jet::Error& e) {
-        return fail(io, e.what());
-    }
-    return 1;
+        return 1;
+    });
 }
 
 }  // namespace cli

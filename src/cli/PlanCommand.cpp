@@ -7,6 +7,7 @@
 
 #include "cli/Command.h"
 #include "cli/LanguageOption.h"
+#include "cli/OnDatabase.h"
 #include "data/Errors.h"
 #include "db/IniTexts.h"
 #include "db/SqlRunner.h"
@@ -147,9 +148,8 @@ int runPlan(const std::vector<std::string>& args, Io& io) {
     if (!loadLanguage(a, io, texts)) {
         return 1;
     }
-    try {
-        auto connection = jet::Connection::open(a.positional[0]);
-        db::SqlRunner runner(*connection);
+    return onDatabase(io, a.positional[0], [&](jet::Connection& connection) {
+        db::SqlRunner runner(connection);
         if (runner
                 .field("select ID from ObjectTree where ID = :ID;", "ID", false,
                        {{"ID", jet::Value::integer(objectId)}})
@@ -177,12 +177,8 @@ int runPlan(const std::vector<std::string>& args, Io& io) {
         }
         editor.windowClosing();  // a changed current element is stored, as at close
         print(editor, io.out);
-    } catch (const jet::Error& e) {
-        return fail(io, e.what());
-    } catch (const data::Error& e) {
-        return fail(io, e.what());
-    }
-    return 0;
+        return 0;
+    });
 }
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 
 #include "cli/Command.h"
 #include "cli/LanguageOption.h"
+#include "cli/OnDatabase.h"
 #include "cli/Output.h"
 #include "data/Dataset.h"
 #include "data/Errors.h"
@@ -34,10 +35,9 @@ int runPostSum(const std::vector<std::string>& args, Io& io) {
     if (!loadLanguage(a, io, texts)) {
         return 1;
     }
-    try {
-        auto connection = jet::Connection::open(a.positional[0]);
+    return onDatabase(io, a.positional[0], [&](jet::Connection& connection) {
         data::Dataset post;
-        post.setConnection(connection.get());
+        post.setConnection(&connection);
         post.setCommandText("select * from Posts where ID_Post = :ID_Post;");
         post.setParam("ID_Post", jet::Value::integer(id));
         post.open();
@@ -49,12 +49,8 @@ int runPostSum(const std::vector<std::string>& args, Io& io) {
         if (done) {
             io.out << formatValue(post.field("Summa").value()) << '\n';
         }
-    } catch (const jet::Error& e) {
-        return fail(io, e.what());
-    } catch (const data::Error& e) {
-        return fail(io, e.what());
-    }
-    return 0;
+        return 0;
+    });
 }
 
 }  // namespace cli
