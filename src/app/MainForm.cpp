@@ -175,6 +175,7 @@ TMainForm::~TMainForm() {
     // The editor and the rates dialog hold the connection's statement executor.
     delete postEditor_.data();
     delete CurrencyForm;
+    dsPerson2_.reset();
     dsPost_.reset();
     for (const QPointer<Sheet>& s : sheetObjects_) {
         if (s)

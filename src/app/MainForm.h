@@ -128,6 +128,7 @@ public:
     // The posting of the current record: a detail of the shown sheet's view when the
     // sheet carries the posting editor.
     data::TZarnADODataSet* dsPost() const { return dsPost_.get(); }
+    data::TZarnADODataSet* dsPerson2() const { return dsPerson2_.get(); }
     // The data source of the grid header and the status line (the shown sheet's view).
     data::DataSource* srcMain = nullptr;
 
@@ -241,6 +242,7 @@ private:
     bool decideAccess(char letter);
     void showFailure(std::exception_ptr error);
     void openPostDataset();
+    void openPersonList();
     void buildStoredPaths();
     void setTexts();
     void buildSkinsMenu();
@@ -287,6 +289,7 @@ private:
     std::unique_ptr<SheetHost> host_;
     RecordCommands* commands_ = nullptr;
     std::unique_ptr<data::TZarnADODataSet> dsPost_;
+    std::unique_ptr<data::TZarnADODataSet> dsPerson2_;
     std::vector<std::function<void()>> lookups_;
     QWidget* parked_ = nullptr;
     std::function<void(std::exception_ptr)>

@@ -130,6 +130,7 @@ void TMainForm::givePostEditorTheSheet() {
     postEditor_->setPostViewName(state_.PostViewName);
     postEditor_->setPersonPostViewName(state_.PersonPostViewName);
     postEditor_->setObjectTree(dsObjectTree_.get());
+    postEditor_->setPersonList(dsPerson2_.get());
     postEditor_->paySheetShown = [this] {
         const int p = activePage();
         const QString n = p >= 0 ? FormPanel->widget(p)->objectName() : QString();

@@ -232,11 +232,30 @@ void TMainForm::openPostDataset() {
     dsPost_->setFloatDisplayFormat(QStringLiteral("0.##"));
     host_->guard(*dsPost_);
     browse::guarded([this] { dsPost_->open(); });
+    openPersonList();
+}
+
+void TMainForm::openPersonList() {
+    dsPerson2_.reset();
+    if (!database_ || !database_->connection() || !dsObjectTree_)
+        return;
+    // The persons of the current object: the posting editor's person choice.
+    dsPerson2_ = std::make_unique<data::TZarnADODataSet>();
+    dsPerson2_->setObjectName(QStringLiteral("dsPerson2"));
+    dsPerson2_->setConnection(database_->connection());
+    dsPerson2_->setCommandText("select  *  from PersonView\r\nwhere\r\n1=1\r\n\r\n");
+    dsPerson2_->setMasterFields("ID");
+    dsPerson2_->setDetailFields("ID_Object");
+    dsPerson2_->setMaster(dsObjectTree_.get());
+    host_->guard(*dsPerson2_);
+    browse::guarded([this] { dsPerson2_->open(); });
 }
 
 void TMainForm::RefreshLookups() {
     if (dsPost_)
         data::ReopenKeepPosition(*dsPost_);
+    if (dsPerson2_)
+        data::ReopenKeepPosition(*dsPerson2_);
     for (const auto& refresh : lookups_)
         browse::guarded(refresh);
 }

@@ -470,6 +470,7 @@ bool TMainForm::copyWithDatabaseClosed(const QString& source, const QString& des
                 s->connectionClosing();
         }
         dropMoneyPieces();
+        dsPerson2_.reset();
         dsPost_.reset();
         closeObjectTree();
         if (database_) {

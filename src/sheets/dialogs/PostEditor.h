@@ -77,6 +77,7 @@ public:
     void setObjectTree(data::Dataset* objectTree);
     // The current object's people (dsPerson2) for the person pick.
     void setPersonList(data::Dataset* persons);
+    data::Dataset* personList() const { return persons_; }
     // True while the payments or incoming-money sheet shows: the two payment
     // actions are then disabled.
     std::function<bool()> paySheetShown;

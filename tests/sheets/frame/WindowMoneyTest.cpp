@@ -127,6 +127,31 @@ TEST(WindowMoney, TheEditorStandsUnderTheWorksGridOnTheNewWorksPostingAndStoresT
     EXPECT_EQ(editor->parentWidget(), w.works->postSlot());
 }
 
+TEST(WindowMoney, ThePersonChoiceListsOnlyThePersonsOfTheCurrentObject) {
+    MoneyWindow w;
+    ASSERT_TRUE(w.started);
+    const std::int64_t object = w.form->dsObjectTree()->field("ID").asInteger();
+    ASSERT_GT(object, 0);
+    auto person = [&](const char* name, std::int64_t onObject) {
+        w.db().execute("insert into PersonList (FIO) values (:FIO)",
+                       {{"FIO", jet::Value::text(name)}});
+        const std::int64_t listed =
+            w.db().scalar("select max(ID_PersonList) from PersonList").toInt();
+        w.db().execute("insert into Persons (IPersonList, IObject) values (:L, :O)",
+                       {{"L", jet::Value::integer(listed)}, {"O", jet::Value::integer(onObject)}});
+    };
+    person("Иванов", object);
+    person("Петров", object + 1000);
+    w.form->RefreshLookups();
+    data::Dataset* persons = w.form->dsPerson2();
+    ASSERT_NE(persons, nullptr);
+    EXPECT_EQ(persons->recordCount(), 1);
+    EXPECT_EQ(persons->field("FIO").asText(), "Иванов");
+    w.showWorksWithNewWork();
+    ASSERT_NE(w.form->postEditor(), nullptr);
+    EXPECT_EQ(w.form->postEditor()->personList(), persons);
+}
+
 TEST(WindowMoney, TheAutoSumSwitchIsKeptInTheLayoutFile) {
     QString layout;
     {
