@@ -33,6 +33,9 @@ ExplicationSheet::ExplicationSheet(app::SheetContext& context, QWidget* page)
 }
 
 ExplicationSheet::~ExplicationSheet() {
+    // The panel refers to the editor: it goes first, whoever owns the page.
+    delete panel_.data();
+    panel_ = nullptr;
     if (editor_) {
         editor_->FreeElems();
     }

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "app/Sheet.h"
+#include "plan/widgets/ExplicationPanel.h"
 
 namespace plan {
 
-class ExplicationPanel;
 class KindOfElemForm;
 class PlanEditor;
 
@@ -45,7 +47,7 @@ private:
     void objectMoved();
 
     std::unique_ptr<PlanEditor> editor_;
-    ExplicationPanel* panel_ = nullptr;
+    QPointer<ExplicationPanel> panel_;
     QWidget* postSlot_ = nullptr;
     KindOfElemForm* kindForm_ = nullptr;
     std::optional<int> bookmark_;

@@ -48,6 +48,9 @@ DatasetSheet::DatasetSheet(app::SheetContext& context, QWidget* page, RecordKind
 }
 
 DatasetSheet::~DatasetSheet() {
+    // Deleting the page's widgets moves the focus: the form-area handler must not
+    // hear it about widgets already gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The page's widgets go before the datasets they show.
     delete splitter_.data();
 }
