@@ -8,6 +8,7 @@
 
 #include "app/Texts.h"
 #include "browse/DBEdit.h"
+#include "sheets/dialogs/DialogButtons.h"
 
 namespace sheets {
 
@@ -28,18 +29,11 @@ TAmountForm::TAmountForm(const app::Texts& texts, data::DataSource* srcPost, QWi
     editSmetaAmount = box("editSmetaAmount", "Required", "TNS_ESTIMATE_AMOUNT");
     editPlanAmount = box("editPlanAmount", "Plan", "TNS_PLAN_AMOUNT");
     layout->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(20);
-    buttons->addStretch(1);
-    btnOk = new QPushButton(texts.text(QStringLiteral("TNS_BUTTON_OK")), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnClose = new QPushButton(texts.text(QStringLiteral("TNS_BUTTON_CANCEL")), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnOk->setAutoDefault(false);
-    btnClose->setAutoDefault(false);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnClose);
-    layout->addLayout(buttons);
+    const DialogButtons bar =
+        addDialogButtons(this, layout, texts.text(QStringLiteral("TNS_BUTTON_OK")),
+                         texts.text(QStringLiteral("TNS_BUTTON_CANCEL")), false);
+    btnOk = bar.ok;
+    btnClose = bar.close;
     connect(btnOk, &QPushButton::clicked, this, [this] {
         // What is typed in the focused box counts.
         for (auto* e : {editCurAmount, editSmetaAmount, editPlanAmount}) {

@@ -19,6 +19,7 @@
 #include "data/DataSource.h"
 #include "data/Dataset.h"
 #include "db/SqlRunner.h"
+#include "sheets/dialogs/DialogButtons.h"
 #include "sheets/rules/Currency.h"
 
 namespace sheets {
@@ -104,18 +105,11 @@ TCurrencyForm::TCurrencyForm(app::Texts& texts, const app::Messages& messages,
     ceEuro = nameBox("ceEuro", 2);
     layout->addWidget(defaults);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(20);
-    buttons->addStretch(1);
-    btnOk = new QPushButton(texts.text(QStringLiteral("TNS_BUTTON_OK")), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnClose = new QPushButton(texts.text(QStringLiteral("TNS_BUTTON_CLOSE")), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnOk->setAutoDefault(false);
-    btnClose->setAutoDefault(false);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnClose);
-    layout->addLayout(buttons);
+    const DialogButtons bar =
+        addDialogButtons(this, layout, texts.text(QStringLiteral("TNS_BUTTON_OK")),
+                         texts.text(QStringLiteral("TNS_BUTTON_CLOSE")), false);
+    btnOk = bar.ok;
+    btnClose = bar.close;
 
     connect(btnDown, &QToolButton::clicked, this, &TCurrencyForm::copyDown);
     connect(btnUp, &QToolButton::clicked, this, &TCurrencyForm::copyUp);

@@ -9,6 +9,7 @@
 #include "browse/ZarnDBGrid.h"
 #include "data/Dataset.h"
 #include "data/Helpers.h"
+#include "sheets/dialogs/DialogButtons.h"
 
 namespace sheets {
 
@@ -19,16 +20,11 @@ LookupGridForm::LookupGridForm(const app::Texts& texts, QWidget* parent)
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setReadOnly(true);
     layout->addWidget(Grid, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(20);
-    buttons->addStretch(1);
-    btnOk = new QPushButton(texts.text(QStringLiteral("TNS_SELECT")), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnClose = new QPushButton(texts.text(QStringLiteral("TNS_BUTTON_CLOSE")), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnClose);
-    layout->addLayout(buttons);
+    const DialogButtons bar =
+        addDialogButtons(this, layout, texts.text(QStringLiteral("TNS_SELECT")),
+                         texts.text(QStringLiteral("TNS_BUTTON_CLOSE")), true);
+    btnOk = bar.ok;
+    btnClose = bar.close;
     connect(btnOk, &QPushButton::clicked, this, [this] {
         if (btnOk->isEnabled()) {
             accept();
