@@ -209,6 +209,21 @@ MdbSource::MdbSource(const std::string& path, const std::string& jet3Charset)
     if (!mdb_read_catalog(impl_->mdb, MDB_ANY)) {
         throw ImportError("the list of tables of " + path + " cannot be read: the file is damaged");
     }
+    // The list of objects (the table MSysObjects, whose definition is always
+    // on page 2) ends quietly at a page libmdb cannot read: its own row count
+    // tells whether the whole list came.
+    MdbCatalogEntry objects{};
+    objects.mdb = impl_->mdb;
+    objects.object_type = MDB_TABLE;
+    objects.table_pg = 2;
+    std::strcpy(objects.object_name, "MSysObjects");
+    TableDef list(mdb_read_table(&objects));
+    if (!list.def || impl_->mdb->num_catalog < list.def->num_rows) {
+        throw ImportError("the list of tables of " + path + " is damaged: " +
+                          std::to_string(impl_->mdb->num_catalog) + " of its " +
+                          std::to_string(list.def ? list.def->num_rows : 0) +
+                          " entries can be read");
+    }
 }
 
 MdbSource::~MdbSource() = default;
@@ -281,7 +296,9 @@ void MdbSource::readRows(const SourceTable& table, const RowSink& row) {
     }
     mdb_rewind_table(def.def);
     std::vector<jet::Value> values(n);
+    unsigned rows = 0;
     while (mdb_fetch_row(def.def)) {
+        ++rows;
         for (unsigned c = 0; c < n; ++c) {
             const SourceColumn& column = table.columns[c];
             MdbColumn* col = cols[c];
@@ -348,6 +365,13 @@ void MdbSource::readRows(const SourceTable& table, const RowSink& row) {
         if (!row(values)) {
             return;
         }
+    }
+    // libmdb ends a table quietly at a page it cannot read; the row count the
+    // table's definition keeps tells that rows are missing.
+    if (rows < def.def->num_rows) {
+        throw ImportError("the table " + table.name + " of " + impl_->path +
+                          " is damaged: only " + std::to_string(rows) + " of its " +
+                          std::to_string(def.def->num_rows) + " rows can be read");
     }
 }
 
