@@ -1,6 +1,7 @@
 #include "app/JetImport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
@@ -96,6 +97,12 @@ void importJetFile(QWidget* parent, const Texts& texts, const Messages& messages
         return;
     }
     if (messages.question(texts.format(QStringLiteral("TNS_IMPORT_JET_OPEN"), {to}))) {
+        // The new window reads the language file of the new database's folder:
+        // it gets ours when it has none.
+        const QString language = made_.absolutePath() + QStringLiteral("/Lang.ini");
+        if (!QFileInfo::exists(language)) {
+            QFile::copy(files.languageFile(), language);
+        }
         QProcess::startDetached(QApplication::applicationFilePath(),
                                 {QStringLiteral("--dir"), made_.absolutePath()});
     }
