@@ -45,6 +45,10 @@ int runImportMdb(const std::vector<std::string>& args, Io& io) {
                        << " (a column our schema does not have)\n";
             }
         }
+        if (result.administratorDropped) {
+            io.out << "not imported: the administrator (kept in the old reversible form); "
+                      "define the administrator again\n";
+        }
         io.out << "upgraded from " << (result.fromVersion ? *result.fromVersion : "no version")
                << " to " << result.toVersion << '\n';
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 
 #include "db/Quote.h"
 #include "db/Schema.h"
+#include "db/Security.h"
 #include "db/SqlRunner.h"
 #include "db/Supplied.h"
 #include "db/Upgrade.h"
@@ -239,6 +240,12 @@ ImportResult importDatabase(TableSource& source, const std::string& target,
                                      db::jetQuote(options.programVersion) + " );");
             }
             db::upgradeDatabase(runner, texts, context);
+            const bool adminRow =
+                !runner.query("select ID_Info from Info where ID_Info = 3;", false).rows.empty();
+            if (adminRow && !db::security::readAdministrator(runner)) {
+                runner.execUnchecked("delete from Info where ID_Info = 3;");
+                result.administratorDropped = true;
+            }
             if (options.progress &&
                 !options.progress(ImportProgress{
                     int(result.tables.size()), int(result.tables.size()), std::string(), 0, -1})) {

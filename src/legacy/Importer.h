@@ -26,6 +26,10 @@ struct ImportResult {
     std::vector<TableResult> tables;
     std::optional<std::string> fromVersion;  // the source's row 2 of Info, when it has one
     std::string toVersion;
+    // The source kept an administrator in the old program's reversible form:
+    // that record is not carried over (it would count as no administrator and
+    // keep the password readable); the administrator must be defined again.
+    bool administratorDropped = false;
 };
 
 // Where the import stands: told when a table begins, every few hundred rows

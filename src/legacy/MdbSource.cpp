@@ -219,8 +219,8 @@ MdbSource::MdbSource(const std::string& path, const std::string& jet3Charset)
     std::strcpy(objects.object_name, "MSysObjects");
     TableDef list(mdb_read_table(&objects));
     if (!list.def || impl_->mdb->num_catalog < list.def->num_rows) {
-        throw ImportError("the list of tables of " + path + " is damaged: " +
-                          std::to_string(impl_->mdb->num_catalog) + " of its " +
+        throw ImportError("the list of tables of " + path +
+                          " is damaged: " + std::to_string(impl_->mdb->num_catalog) + " of its " +
                           std::to_string(list.def ? list.def->num_rows : 0) +
                           " entries can be read");
     }
@@ -369,9 +369,9 @@ void MdbSource::readRows(const SourceTable& table, const RowSink& row) {
     // libmdb ends a table quietly at a page it cannot read; the row count the
     // table's definition keeps tells that rows are missing.
     if (rows < def.def->num_rows) {
-        throw ImportError("the table " + table.name + " of " + impl_->path +
-                          " is damaged: only " + std::to_string(rows) + " of its " +
-                          std::to_string(def.def->num_rows) + " rows can be read");
+        throw ImportError("the table " + table.name + " of " + impl_->path + " is damaged: only " +
+                          std::to_string(rows) + " of its " + std::to_string(def.def->num_rows) +
+                          " rows can be read");
     }
 }
 

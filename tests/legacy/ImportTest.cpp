@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include "db/Security.h"
+#include "db/SqlRunner.h"
 #include "jet/Connection.h"
 #include "legacy/Importer.h"
 #include "legacy/MemorySource.h"
@@ -83,7 +85,8 @@ legacy::MemorySource olderFile() {
                    Value::text("petrov"), Value::text("secret1")}};
     auto& info =
         source.add({"Info", {{"ID_Info", ColumnKind::Long}, {"Info_Name", ColumnKind::Text, 255}}});
-    info.rows = {{Value::integer(2), Value::text("3.0")}};
+    info.rows = {{Value::integer(2), Value::text("3.0")},
+                 {Value::integer(3), Value::text("x7Tq!pz#admin9Rr$w1Kq^secret")}};
     return source;
 }
 
@@ -168,9 +171,12 @@ TEST_F(ImportTest, OlderFileIsUpgraded) {
     ASSERT_TRUE(result.fromVersion.has_value());
     EXPECT_EQ(*result.fromVersion, "3.0");
     EXPECT_EQ(result.toVersion, "4.43");
+    // The old administrator record is not kept: readable, and no administrator to us.
+    EXPECT_TRUE(result.administratorDropped);
 
     auto c = jet::Connection::open(target());
     EXPECT_EQ(c->scalar("select Info_Name from Info where ID_Info = 2;").toText(), "4.43");
+    EXPECT_EQ(c->scalar("select count(*) from Info where ID_Info = 3;").toInt(), 0);
     // The password kept as typed is a hash now, the user otherwise as imported.
     jet::Result user = c->query("select Login, Password from Users where ID_User = 3;");
     ASSERT_EQ(user.rows.size(), 1u);
@@ -179,6 +185,24 @@ TEST_F(ImportTest, OlderFileIsUpgraded) {
     // Tables the file lacked are there, and the views read the imported rows.
     EXPECT_TRUE(c->tableExists("Explication"));
     EXPECT_EQ(c->scalar("select Active from PostView where ID_Post = 17;").toText(), "+");
+}
+
+TEST_F(ImportTest, AdministratorInOurFormIsKept) {
+    legacy::MemorySource source;
+    const std::string record = std::string(db::security::kNameMarker) + "boss" +
+                               std::string(db::security::kHashMarker) +
+                               db::security::hashPassword("pw");
+    source.add({"Info", {{"ID_Info", ColumnKind::Long}, {"Info_Name", ColumnKind::Text, 255}}})
+        .rows = {{Value::integer(2), Value::text("4.43")},
+                 {Value::integer(3), Value::text(record)}};
+    legacy::ImportResult result = legacy::importDatabase(source, target(), {});
+    EXPECT_FALSE(result.administratorDropped);
+    auto c = jet::Connection::open(target());
+    db::SqlRunner runner(*c);
+    auto admin = db::security::readAdministrator(runner);
+    ASSERT_TRUE(admin.has_value());
+    EXPECT_EQ(admin->name, "boss");
+    EXPECT_TRUE(db::security::verifyPassword(admin->passwordHash, "pw"));
 }
 
 TEST_F(ImportTest, UnknownTableIsMadeAsItStands) {
