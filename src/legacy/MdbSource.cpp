@@ -353,8 +353,15 @@ void MdbSource::readRows(const SourceTable& table, const RowSink& row) {
                     g_free(data);
                     break;
                 }
-                case ColumnKind::Text:
                 case ColumnKind::Memo:
+                    if (std::size_t(len) + 8 >= kBindSize) {
+                        throw ImportError(where + ": a memo of more than " +
+                                          std::to_string(kBindSize / 1024) +
+                                          " KB cannot be read whole");
+                    }
+                    values[c] = jet::Value::text(std::string(text, std::size_t(len)));
+                    break;
+                case ColumnKind::Text:
                 case ColumnKind::Guid:
                     values[c] = jet::Value::text(std::string(text, std::size_t(len)));
                     break;
