@@ -11,6 +11,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   python3-openpyxl unrtf
   qt6-translations-l10n
+  mdbtools-dev libmdb3 mdbtools
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -27,6 +27,7 @@
 
 #include "app/AboutForm.h"
 #include "app/GridLayouts.h"
+#include "app/JetImport.h"
 #include "app/NotesPanel.h"
 #include "app/ProgramDatabase.h"
 #include "app/Sheet.h"
@@ -204,6 +205,8 @@ void TMainForm::buildActions() {
             &TMainForm::Backup);
     connect(add("RestoreDB", "TNS_RESTORE_DB", QStyle::SP_DialogOpenButton), &QAction::triggered,
             this, &TMainForm::RestoreDB);
+    connect(add("ImportJet", "TNS_IMPORT_JET"), &QAction::triggered, this,
+            [this] { importJetFile(this, *texts_, *messages_, files_); });
     // The preview of the shown grid comes with the printouts; until then it is disabled.
     add("Preview", "TNS_PREVIEW", QStyle::SP_FileDialogContentsView)->setEnabled(false);
     QAction* exit = add("FileExit1", "TNS_EXIT", QStyle::SP_DialogCloseButton);
@@ -301,6 +304,7 @@ void TMainForm::buildMenus() {
     file->setProperty("captionKey", QStringLiteral("TNS_MENU_FILE"));
     file->addAction(a("Backup"));
     file->addAction(a("RestoreDB"));
+    file->addAction(a("ImportJet"));
     file->addSeparator();
     file->addAction(a("Preview"));
     file->addSeparator();

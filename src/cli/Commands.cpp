@@ -14,6 +14,7 @@ int runConvert(const std::vector<std::string>& args, Io& io);
 int runHint(const std::vector<std::string>& args, Io& io);
 int runWords(const std::vector<std::string>& args, Io& io);
 int runPlan(const std::vector<std::string>& args, Io& io);
+int runImportMdb(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -41,6 +42,9 @@ const std::vector<Command>& commands() {
          "replay plan editor events read from standard input on an object's plan; print its "
          "elements",
          runPlan},
+        {"import-mdb", "OLD.mdb NEW.mdb [--lang FILE]",
+         "make the new database NEW from every table of the Jet database file OLD (read only)",
+         runImportMdb},
     };
     return list;
 }

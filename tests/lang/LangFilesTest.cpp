@@ -134,6 +134,9 @@ const std::map<std::string, std::vector<std::string>>& formatKeys() {
             {"TNS_PREPAREBASE", {"%s"}},
             {"TNS_RESTORE_CONFIRM", {"%s", "%s"}},
             {"TNS_RATE_NOT_NUMBER", {"%s", "%s"}},
+            {"TNS_IMPORT_JET_PROGRESS", {"%s", "%s", "%s", "%s"}},
+            {"TNS_IMPORT_JET_OPEN", {"%s"}},
+            {"TNS_IMPORT_JET_MADE", {"%s", "%s"}},
         };
         for (const char* k : {"TNS_SUPPLY_DEL_MATERIAL",
                               "TNS_RASMAT_DEL_MATERIAL",
