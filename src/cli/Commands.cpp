@@ -14,6 +14,8 @@ int runConvert(const std::vector<std::string>& args, Io& io);
 int runHint(const std::vector<std::string>& args, Io& io);
 int runWords(const std::vector<std::string>& args, Io& io);
 int runPlan(const std::vector<std::string>& args, Io& io);
+int runGroup(const std::vector<std::string>& args, Io& io);
+int runTotal(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -41,6 +43,11 @@ const std::vector<Command>& commands() {
          "replay plan editor events read from standard input on an object's plan; print its "
          "elements",
          runPlan},
+        {"group", "DB VIEW FIELD[,FIELD...] [--object ID]",
+         "print the group tree of a view by the fields: per node its field, filter and count",
+         runGroup},
+        {"total", "DB VIEW FIELD [--object ID]",
+         "print the footer total of a field per currency (2, 3, 4, then 0 for all)", runTotal},
     };
     return list;
 }
