@@ -125,6 +125,7 @@ TMainForm::TMainForm(const ProgramFiles& files, std::unique_ptr<TextSource> lang
     hl->addWidget(PanelRightToolButtons);
     setCentralWidget(central);
     buildMenus();
+    buildBrowsing();
 
     auto* status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar"));
@@ -221,6 +222,7 @@ void TMainForm::buildActions() {
     group->setCheckable(true);
     group->setChecked(true);
     connect(group, &QAction::triggered, this, [this](bool on) {
+        ClearGroupBox();
         PanelGroupTree->setVisible(on);
         LayoutLeftColumn();
     });
@@ -477,7 +479,7 @@ void TMainForm::buildFormPanel() {
     // the panel stays empty. It starts on the works sheet, where its stored paths are.
     PanelPost = namedPanel("PanelPost", sheet("TabSheetWork"));
     PanelPost->hide();
-    PanelGridTop = namedPanel("PanelGridTop", parked_);
+    makeGridTop();
     PanelGridTop->hide();
     Shirma = new QLabel(FormPanel);
     Shirma->setObjectName(QStringLiteral("Shirma"));

@@ -45,11 +45,11 @@ int runGroup(const std::vector<std::string>& args, Io& io) {
         const QString name = QString::fromStdString(view);
         const QString statement = a.object ? browse::sheetStatement(name, true)
                                            : browse::showAllStatement(name, QStringLiteral("1=1"));
-        const browse::StatementParts parts = browse::parseStatement(
-            statement, a.object.has_value(), QStringLiteral("ID_Object"),
-            a.object ? QString::number(*a.object) : QString());
-        printNodes(io.out, browse::readGroupTree(connection, parts.viewName, fields,
-                                                 parts.baseCondition),
+        const browse::StatementParts parts =
+            browse::parseStatement(statement, a.object.has_value(), QStringLiteral("ID_Object"),
+                                   a.object ? QString::number(*a.object) : QString());
+        printNodes(io.out,
+                   browse::readGroupTree(connection, parts.viewName, fields, parts.baseCondition),
                    fields);
         return 0;
     });

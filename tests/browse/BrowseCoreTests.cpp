@@ -25,10 +25,10 @@ struct ParseCase {
 
 TEST(StatementParts, TableOfStatements) {
     const ParseCase cases[] = {
-        {"select * from WorkView\r\nwhere ID_Object = :ID_Object and\r\n1=1\r\n;", true,
-         "WorkView", " ID_Object = 15 and\r\n1=1\r\n", true},
-        {"select  *  from PayView\r\nwhere ID_Object =:ID_Object and \r\n1=1\r\n;", true,
-         "PayView", " ID_Object =15 and \r\n1=1\r\n", true},
+        {"select * from WorkView\r\nwhere ID_Object = :ID_Object and\r\n1=1\r\n;", true, "WorkView",
+         " ID_Object = 15 and\r\n1=1\r\n", true},
+        {"select  *  from PayView\r\nwhere ID_Object =:ID_Object and \r\n1=1\r\n;", true, "PayView",
+         " ID_Object =15 and \r\n1=1\r\n", true},
         // No parameter of the master in it: the anchor alone.
         {"select * from MaterialView\r\nwhere\r\n1=1\r\n;", true, "MaterialView", "1=1", true},
         // No master: the anchor alone, whatever the condition says.
@@ -57,12 +57,12 @@ TEST(StatementParts, BothShowAllFormsAreBuiltOnTheAnchor) {
     EXPECT_EQ(objectStatement("PayView", "1=1"),
               "select * from PayView where ID_Object=:ID_Object and \r1=1;");
     // The show-all form parsed again while bound to the tree: no parameter, the anchor.
-    const StatementParts p = parseStatement(showAllStatement("PayView", "1=1"), true,
-                                            "ID_Object", "7");
+    const StatementParts p =
+        parseStatement(showAllStatement("PayView", "1=1"), true, "ID_Object", "7");
     EXPECT_EQ(p.viewName, "PayView");
     EXPECT_EQ(p.baseCondition, "1=1");
-    const StatementParts q = parseStatement(objectStatement("PayView", "1=1"), true,
-                                            "ID_Object", "7");
+    const StatementParts q =
+        parseStatement(objectStatement("PayView", "1=1"), true, "ID_Object", "7");
     EXPECT_EQ(q.viewName, "PayView");
     EXPECT_EQ(q.baseCondition, " ID_Object=7 and \r1=1");
 }
@@ -120,13 +120,14 @@ class GroupDatabase : public ::testing::Test {
 protected:
     void SetUp() override {
         static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("browse_core_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) +
-                 ".db");
+        path_ =
+            std::filesystem::temp_directory_path() /
+            ("browse_core_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".db");
         std::filesystem::remove(path_);
         c = jet::Connection::open(path_.string(), jet::Connection::OpenMode::ReadWriteCreate);
-        c->execute("create table Pays (ID_Pay counter primary key, IObject integer, "
-                   "FIO text(50), Name_Post text(50))");
+        c->execute(
+            "create table Pays (ID_Pay counter primary key, IObject integer, "
+            "FIO text(50), Name_Post text(50))");
         const char* rows[][3] = {
             {"15", "'Ivanov'", "'Bricks'"}, {"15", "'Ivanov'", "'Bricks'"},
             {"15", "'ivanov'", "'Sand'"},   {"15", "'Petrov'", "null"},
@@ -135,10 +136,11 @@ protected:
             {"15", "'O''Brien'", "'Sand'"}, {"16", "'Sidorov'", "'Bricks'"},
         };
         for (const auto& r : rows)
-            c->execute(std::string("insert into Pays (IObject, FIO, Name_Post) values (") +
-                       r[0] + ", " + r[1] + ", " + r[2] + ")");
-        c->execute("create view PayView as select ID_Pay, IObject as ID_Object, FIO, Name_Post "
-                   "from Pays");
+            c->execute(std::string("insert into Pays (IObject, FIO, Name_Post) values (") + r[0] +
+                       ", " + r[1] + ", " + r[2] + ")");
+        c->execute(
+            "create view PayView as select ID_Pay, IObject as ID_Object, FIO, Name_Post "
+            "from Pays");
     }
     void TearDown() override {
         c.reset();
@@ -189,9 +191,10 @@ protected:
 
 TEST_F(GroupDatabase, OneQueryGivesTheNodesAndCountsOfTheLevelQueries) {
     const QStringList fields{"FIO", "Name_Post"};
-    const QString base = parseStatement("select * from PayView\r\nwhere ID_Object = "
-                                        ":ID_Object and\r\n1=1\r\n;",
-                                        true, "ID_Object", "15")
+    const QString base = parseStatement(
+                             "select * from PayView\r\nwhere ID_Object = "
+                             ":ID_Object and\r\n1=1\r\n;",
+                             true, "ID_Object", "15")
                              .baseCondition;
     const std::vector<GroupNode> tree = readGroupTree(*c, "PayView", fields, base);
     expectSame(tree, perNode(fields, base, 0, {}));
@@ -218,9 +221,8 @@ TEST_F(GroupDatabase, OneQueryGivesTheNodesAndCountsOfTheLevelQueries) {
     ASSERT_NE(brien, tree.end());
     // Its filter, run as a condition, finds its row.
     const QString filter = groupNodeFilter(brien->value);
-    EXPECT_EQ(c->scalar(("select count(*) from PayView where FIO = " + filter).toStdString())
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        c->scalar(("select count(*) from PayView where FIO = " + filter).toStdString()).toInt(), 1);
 }
 
 TEST_F(GroupDatabase, ThreeLevelsAndABadColumn) {

@@ -6,13 +6,8 @@ namespace browse {
 
 namespace {
 
-// A key written with a leading blank: the language file's text of the key itself, the
-// blank kept in front.
+// The sorting and grouping texts follow the others after a blank.
 QString blankKeyed(const QString& key, const TextLookup& text) {
-    const QString blank = QLatin1Char(' ') + key;
-    const QString found = text(blank);
-    if (found != blank)
-        return found;
     return QLatin1Char(' ') + text(key);
 }
 

@@ -52,7 +52,8 @@ PeriodCondition periodCondition(PeriodKind kind, const QString& fromText, const 
         const int first = description.indexOf(QStringLiteral("%s"));
         if (first >= 0)
             description.replace(first, 2, fromText);
-        const int second = description.indexOf(QStringLiteral("%s"), first < 0 ? 0 : first + int(fromText.size()));
+        const int second =
+            description.indexOf(QStringLiteral("%s"), first < 0 ? 0 : first + int(fromText.size()));
         if (second >= 0)
             description.replace(second, 2, toText);
         out.description = description;

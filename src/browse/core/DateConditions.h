@@ -13,8 +13,7 @@ std::optional<QDate> readDateBox(const QString& text);
 // The date dialog's filter of a date column: " >= d.m.yyyy", " <= d.m.yyyy",
 // " = d.m.yyyy" for one day, " >= a and <= b" with the earlier date first, and the
 // empty text (no filter) when neither date is given.
-QString dateFilterExpression(const std::optional<QDate>& first,
-                             const std::optional<QDate>& second);
+QString dateFilterExpression(const std::optional<QDate>& first, const std::optional<QDate>& second);
 
 // The report period of the reports sheet.
 enum class PeriodKind { FromTo, LastDays, All };

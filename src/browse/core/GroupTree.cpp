@@ -1,7 +1,5 @@
 #include "browse/core/GroupTree.h"
 
-
-
 namespace browse {
 
 QString groupQueryText(const QString& viewName, const QStringList& fields, int level,
@@ -24,18 +22,18 @@ namespace {
 
 QVariant toVariant(const jet::Value& v) {
     switch (v.type()) {
-    case jet::Value::Type::Null:
-        return QVariant();
-    case jet::Value::Type::Bool:
-        return QVariant(v.toBool());
-    case jet::Value::Type::Int:
-        return QVariant(qlonglong(v.toInt()));
-    case jet::Value::Type::Double:
-        return QVariant(v.toDouble());
-    case jet::Value::Type::Date:
-        return QVariant(QString::fromStdString(v.toText()));
-    default:
-        return QVariant(QString::fromStdString(v.toText()));
+        case jet::Value::Type::Null:
+            return QVariant();
+        case jet::Value::Type::Bool:
+            return QVariant(v.toBool());
+        case jet::Value::Type::Int:
+            return QVariant(qlonglong(v.toInt()));
+        case jet::Value::Type::Double:
+            return QVariant(v.toDouble());
+        case jet::Value::Type::Date:
+            return QVariant(QString::fromStdString(v.toText()));
+        default:
+            return QVariant(QString::fromStdString(v.toText()));
     }
 }
 

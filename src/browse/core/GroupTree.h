@@ -20,8 +20,8 @@ QString groupQueryText(const QString& viewName, const QStringList& fields, int l
 // One node of the group tree: a distinct value of its level's column within its
 // parent's rows and how many rows carry it.
 struct GroupNode {
-    int level = 0;       // index of its column in the grouping list
-    QVariant value;      // null (invalid QVariant) for a row without a value
+    int level = 0;   // index of its column in the grouping list
+    QVariant value;  // null (invalid QVariant) for a row without a value
     qint64 count = 0;
     std::vector<GroupNode> children;
 };

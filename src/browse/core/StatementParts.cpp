@@ -52,8 +52,7 @@ StatementParts parseStatement(const QString& statement, bool hasMaster, const QS
 
 QString objectStatement(const QString& viewName, const QString& baseCondition) {
     return QStringLiteral("select * from ") + viewName +
-           QStringLiteral(" where ID_Object=:ID_Object and \r") + baseCondition +
-           QLatin1Char(';');
+           QStringLiteral(" where ID_Object=:ID_Object and \r") + baseCondition + QLatin1Char(';');
 }
 
 QString showAllStatement(const QString& viewName, const QString& baseCondition) {
