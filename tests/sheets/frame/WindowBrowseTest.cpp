@@ -145,6 +145,14 @@ TEST(WindowBrowse, GroupTreeByTwoColumnsFiltersByTheNodeAndItsParent) {
     EXPECT_EQ(w.grid()->columnByField("Name_Post")->filterExpression(), "'Plaster'");
     EXPECT_EQ(w.grid()->columnByField("Unit")->filterExpression(), "'m2'");
     EXPECT_EQ(w.shown("Name_Post"), QStringList({"Plaster", "Plaster"}));
+    // With MARVOLIN_BROWSE_SHOT=FILE the window is kept as a picture at this point.
+    if (const QString shot = qEnvironmentVariable("MARVOLIN_BROWSE_SHOT"); !shot.isEmpty()) {
+        tree->expandAll();
+        tree->setCurrentItem(m2);
+        w.form->updateBrowseState();
+        QTest::qWait(200);
+        w.form->grab().save(shot);
+    }
 
     QTreeWidgetItem* pc = childNamed(nullNode, tree, unit + ": pc (Quantity=1)");
     ASSERT_NE(pc, nullptr);
