@@ -10,7 +10,9 @@
 
 #include "browse/core/BrowseTexts.h"
 #include "browse/core/GroupTree.h"
+#include "browse/core/StatementParts.h"
 #include "data/Dataset.h"
+#include "data/Helpers.h"
 #include "jet/Connection.h"
 #include "jet/Transaction.h"
 
@@ -112,6 +114,77 @@ void BM_StatusLine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StatusLine)->Arg(1000)->Arg(100000);
+
+// The show-all switch on the view of 100 000 rows (statement rewritten on the anchor,
+// the master dropped, opened) against a plain reopen of the same view.
+void BM_ShowAllSwitch(benchmark::State& state) {
+    Rows& r = rows100k();
+    data::Dataset view;
+    view.setConnection(r.c.get());
+    const QString object = browse::objectStatement("WView", "1=1");
+    view.setCommandText(object);
+    view.setParam("ID_Object", jet::Value::integer(1));
+    view.open();
+    bool all = false;
+    for (auto _ : state) {
+        view.close();
+        all = !all;
+        const browse::StatementParts parts = browse::parseStatement(
+            QString::fromStdString(view.commandText()), !all, "ID_Object", "1");
+        view.setCommandText(all ? browse::showAllStatement(parts.viewName, parts.baseCondition)
+                                : browse::objectStatement(parts.viewName, parts.baseCondition));
+        view.open();
+        benchmark::DoNotOptimize(view.recordCount());
+    }
+}
+BENCHMARK(BM_ShowAllSwitch)->Unit(benchmark::kMillisecond);
+
+void BM_Reopen(benchmark::State& state) {
+    Rows& r = rows100k();
+    data::Dataset view;
+    view.setConnection(r.c.get());
+    view.setCommandText(browse::objectStatement("WView", "1=1"));
+    view.setParam("ID_Object", jet::Value::integer(1));
+    view.open();
+    for (auto _ : state) {
+        view.close();
+        view.open();
+        benchmark::DoNotOptimize(view.recordCount());
+    }
+}
+BENCHMARK(BM_Reopen)->Unit(benchmark::kMillisecond);
+
+// A footer's per-currency total against a plain loop over the same rows.
+data::Dataset& sumView() {
+    static data::Dataset view;
+    if (!view.isActive()) {
+        view.setConnection(rows100k().c.get());
+        view.setCommandText("select ID, S, 2 as ID_Currency from WView;");
+        view.open();
+    }
+    return view;
+}
+
+void BM_CurrencyFooter(benchmark::State& state) {
+    data::Dataset& v = sumView();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data::CurrencySumText(v, "S", 2));
+}
+BENCHMARK(BM_CurrencyFooter)->Unit(benchmark::kMillisecond);
+
+void BM_PlainLoopOverRows(benchmark::State& state) {
+    data::Dataset& v = sumView();
+    const int s = v.fieldIndex("S"), cur = v.fieldIndex("ID_Currency");
+    for (auto _ : state) {
+        long double sum = 0;
+        const int n = v.recordCount();
+        for (int i = 0; i < n; ++i)
+            if (v.valueAt(i, cur).toInt() == 2)
+                sum += v.valueAt(i, s).toDouble();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_PlainLoopOverRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

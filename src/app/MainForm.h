@@ -52,6 +52,7 @@ namespace browse {
 class GridTopPanel;
 class GroupBox;
 class TInputDateForm;
+class TTablePropForm;
 class TZarnDBGrid;
 struct StatementParts;
 }  // namespace browse
@@ -207,6 +208,10 @@ public:
     // The context menu of the sheet grids.
     QMenu* PopupMenu1 = nullptr;
     browse::TInputDateForm* InputDateForm = nullptr;
+    // The table properties of the shown grid (OpenPropForm, Ctrl+P).
+    browse::TTablePropForm* TablePropForm = nullptr;
+    // The dialog is shown through this; tests answer in its place.
+    std::function<void(QDialog& dialog)> showPropForm;
     // The shown sheet's statement taken apart (view name, base condition); the column
     // filters of its grid are cleared first.
     browse::StatementParts parseActiveStatement();

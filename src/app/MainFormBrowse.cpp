@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include "app/MainForm.h"
@@ -17,6 +18,7 @@
 #include "browse/GridTopPanel.h"
 #include "browse/GroupBox.h"
 #include "browse/InputDateForm.h"
+#include "browse/TablePropForm.h"
 #include "browse/ZarnDBGrid.h"
 #include "browse/core/BrowseTexts.h"
 #include "browse/core/StatementParts.h"
@@ -92,6 +94,22 @@ void TMainForm::buildBrowsing() {
         if (browse::TZarnDBGrid* g = current())
             browse::saveGridWithDialog(*g);
     });
+    TablePropForm = new browse::TTablePropForm(this);
+    showPropForm = [](QDialog& d) { d.exec(); };
+    QAction* props = actions.at(QStringLiteral("OpenPropForm"));
+    props->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    ToolBar->insertAction(actions.at(QStringLiteral("Find")), props);
+    connect(props, &QAction::triggered, this, [this] {
+        browse::guarded([this] {
+            if (!state_.CurrentGrid)
+                return;
+            TablePropForm->setTarget(state_.CurrentGrid, &groupBox_->fields,
+                                     [this] { buildGroupTree(); });
+            TablePropForm->setFont(font());
+            TablePropForm->fill();
+            showPropForm(*TablePropForm);
+        });
+    });
     connect(actions.at(QStringLiteral("Find")), &QAction::triggered, this, [current] {
         if (browse::TZarnDBGrid* g = current())
             browse::guarded([g] { g->showFindDialog(); });
@@ -127,6 +145,7 @@ void TMainForm::setBrowseTexts() {
     auto t = [this](const QString& k) { return texts_->text(k); };
     gridTop_->setTexts(t);
     InputDateForm->setTexts(t);
+    TablePropForm->setTexts(t);
 }
 
 browse::StatementParts TMainForm::parseActiveStatement() {
@@ -315,7 +334,7 @@ void TMainForm::updateBrowseState() {
     browse::TZarnDBGrid* g = state_.CurrentGrid;
     const bool hasGrid = g != nullptr;
     actions.at(QStringLiteral("Find"))->setEnabled(hasGrid);
-    actions.at(QStringLiteral("OpenPropForm"))->setEnabled(false);
+    actions.at(QStringLiteral("OpenPropForm"))->setEnabled(hasGrid);
     browse::GridColumn* col = hasGrid ? g->currentColumn() : nullptr;
     const bool grouped = col && groupBox_->fields.contains(col->fieldName(), Qt::CaseInsensitive);
     actions.at(QStringLiteral("GroupCol"))->setEnabled(col && !grouped);

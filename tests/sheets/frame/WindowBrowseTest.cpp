@@ -3,10 +3,12 @@
 // and the capture of selected rows; the date dialog and the report period panel.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -24,6 +26,7 @@
 #include "browse/GroupBox.h"
 #include "browse/InputDateForm.h"
 #include "browse/PanelDate.h"
+#include "browse/TablePropForm.h"
 #include "browse/ZarnDBGrid.h"
 #include "data/Dataset.h"
 #include "data/ZarnADODataSet.h"
@@ -178,6 +181,46 @@ TEST(WindowBrowse, GroupTreeByTwoColumnsFiltersByTheNodeAndItsParent) {
     w.form->updateBrowseState();
     EXPECT_EQ(w.form->gridTop()->labGridState->text().toStdString(), "");
     EXPECT_TRUE(w.boxes.sink.boxes.empty());
+}
+
+TEST(WindowBrowse, PropertiesDialogGroupsAndSortsTheShownGrid) {
+    BrowseWindow w;
+    w.form->updateBrowseState();
+    QAction* open = w.form->actions.at("OpenPropForm");
+    ASSERT_TRUE(open->isEnabled());
+    EXPECT_EQ(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    bool shown = false;
+    w.form->showPropForm = [&](QDialog&) {
+        shown = true;
+        browse::TTablePropForm* d = w.form->TablePropForm;
+        QListWidget* cols = d->ColumnList;
+        // The works grid lists every column but the object path.
+        for (int i = 0; i < cols->count(); ++i)
+            EXPECT_NE(cols->item(i)->data(Qt::UserRole).toString(), "Title");
+        cols->clearSelection();
+        for (int i = 0; i < cols->count(); ++i) {
+            const QString f = cols->item(i)->data(Qt::UserRole).toString();
+            if (f == "Name_Post" || f == "Unit")
+                cols->item(i)->setSelected(true);
+        }
+        d->btnGroupRight->click();
+        d->btnSortRight->click();
+        d->btnApply->click();
+    };
+    open->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(w.form->groupBox()->fields, QStringList({"Name_Post", "Unit"}));
+    EXPECT_EQ(w.form->GroupTree->topLevelItemCount(), 3);
+    EXPECT_EQ(w.grid()->columnByField("Name_Post")->sortIndex(), 1);
+    EXPECT_EQ(w.grid()->columnByField("Unit")->sortIndex(), 2);
+    if (const QString shot = qEnvironmentVariable("MARVOLIN_BROWSE_PROPS_SHOT"); !shot.isEmpty()) {
+        browse::TTablePropForm* d = w.form->TablePropForm;
+        d->show();
+        d->fill();
+        QTest::qWait(200);
+        d->grab().save(shot);
+        d->hide();
+    }
 }
 
 TEST(WindowBrowse, ShowAllSwitchesStatementTitleAndPath) {
