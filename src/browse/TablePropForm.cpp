@@ -24,6 +24,8 @@ constexpr int kFieldRole = Qt::UserRole;
 QPushButton* button(QWidget* parent, const char* name, const QString& text = QString()) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
+    if (!text.isEmpty())
+        b->setFixedWidth(44);
     b->setAutoDefault(false);
     return b;
 }
@@ -96,6 +98,7 @@ TTablePropForm::TTablePropForm(QWidget* parent) : QDialog(parent) {
     gl->addWidget(FieldList, 1, 1, 2, 1);
     gl->addWidget(btnGroupUp, 1, 2);
     gl->addWidget(btnGroupDown, 2, 2);
+    gl->setColumnStretch(1, 1);
 
     auto* sortArea = new QWidget(right);
     sortArea->setObjectName(QStringLiteral("Panel2"));
@@ -119,6 +122,7 @@ TTablePropForm::TTablePropForm(QWidget* parent) : QDialog(parent) {
     sl->addWidget(SortList, 1, 1, 2, 1);
     sl->addWidget(btnSortUp, 1, 2);
     sl->addWidget(btnSortDown, 2, 2);
+    sl->setColumnStretch(1, 1);
 
     auto* bottom = new QHBoxLayout;
     labFix_ = new QLabel(this);
@@ -136,7 +140,9 @@ TTablePropForm::TTablePropForm(QWidget* parent) : QDialog(parent) {
     bottom->addWidget(btnClose);
     bottom->addSpacing(20);
     outer->addLayout(bottom);
-    resize(760, 480);
+    main->setStretchFactor(0, 1);
+    main->setStretchFactor(1, 1);
+    resize(820, 500);
 
     connect(btnColumnUp, &QPushButton::clicked, this, [this] {
         const int r = ColumnList->currentRow();
