@@ -262,6 +262,10 @@ TEST(WindowBrowse, MarkBoxesDateFilterStateLabelAndStatusLine) {
     EXPECT_EQ(w.grid()->source()->model()->rowCount(), 4);
     w.grid()->columnByField("Unit")->setVisible(false);
     w.grid()->clickTitle(w.grid()->columnByField("Name_Post"));
+    w.grid()->clickTitle(w.grid()->columnByField("Summa"));
+    // The works grid keeps both marks, the first clicked sorting first.
+    EXPECT_EQ(w.grid()->columnByField("Name_Post")->sortIndex(), 1);
+    EXPECT_EQ(w.grid()->columnByField("Summa")->sortIndex(), 2);
     w.form->updateBrowseState();
     EXPECT_EQ(top->labGridState->text().toStdString(), "hidden columns,filter, sorting");
     EXPECT_EQ(w.form->statusBar()->currentMessage(),
