@@ -298,7 +298,9 @@ void TMainForm::captureSelection(browse::TZarnDBGrid* grid) {
     state_.SelectedKeys.clear();
     for (int row : rows)
         state_.SelectedKeys.push_back(grid->source()->value(row, field).toInt());
-    state_.SelectedTable = parseActiveStatement().viewName;
+    // The view's name only: the column filters stay as they are.
+    state_.SelectedTable =
+        browse::parseStatement(QString::fromStdString(v->commandText())).viewName;
     state_.SelectedObject = dsObjectTree_ && dsObjectTree_->isActive() && !dsObjectTree_->isEmpty()
                                 ? int(dsObjectTree_->field("ID").asInteger())
                                 : 0;

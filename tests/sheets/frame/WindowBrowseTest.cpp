@@ -280,8 +280,12 @@ TEST(WindowBrowse, MouseReleaseOverSelectedRowsCapturesTheirKeys) {
     BrowseWindow w;
     browse::TZarnDBGrid* g = w.grid();
     const int key = g->source()->fieldIndex("ID_Work");
+    // A filter that keeps every row stays in place across the capture.
+    g->setFilterExpression(g->columnByField("Commited"), "'+'");
+    g->applyFilter();
     g->selectBookmarks({g->source()->bookmark(1), g->source()->bookmark(3)});
     emit g->cellMouseUp(3, 0, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(g->columnByField("Commited")->filterExpression(), "'+'");
     const app::SheetState& st = w.form->sheetState();
     EXPECT_EQ(st.SelectedKeys, (std::vector<int>{g->source()->value(1, key).toInt(),
                                                  g->source()->value(3, key).toInt()}));
