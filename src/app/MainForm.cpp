@@ -126,6 +126,7 @@ TMainForm::TMainForm(const ProgramFiles& files, std::unique_ptr<TextSource> lang
     hl->addWidget(PanelRightToolButtons);
     setCentralWidget(central);
     buildMenus();
+    buildBrowsing();
 
     auto* status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar"));
@@ -224,6 +225,7 @@ void TMainForm::buildActions() {
     group->setCheckable(true);
     group->setChecked(true);
     connect(group, &QAction::triggered, this, [this](bool on) {
+        ClearGroupBox();
         PanelGroupTree->setVisible(on);
         LayoutLeftColumn();
     });
@@ -481,7 +483,7 @@ void TMainForm::buildFormPanel() {
     // the panel stays empty. It starts on the works sheet, where its stored paths are.
     PanelPost = namedPanel("PanelPost", sheet("TabSheetWork"));
     PanelPost->hide();
-    PanelGridTop = namedPanel("PanelGridTop", parked_);
+    makeGridTop();
     PanelGridTop->hide();
     Shirma = new QLabel(FormPanel);
     Shirma->setObjectName(QStringLiteral("Shirma"));

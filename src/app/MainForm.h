@@ -48,6 +48,15 @@ namespace words {
 class TInWord;
 }  // namespace words
 
+namespace browse {
+class GridTopPanel;
+class GroupBox;
+class TInputDateForm;
+class TTablePropForm;
+class TZarnDBGrid;
+struct StatementParts;
+}  // namespace browse
+
 namespace security {
 class AccessStore;
 class TPasswordDlg;
@@ -192,6 +201,37 @@ public:
     void convertShownSheet(int target);
     // The grid header (show-all, totals); moved onto the shown sheet's grid panel.
     QWidget* PanelGridTop = nullptr;
+
+    // --- browsing the shown grid (MainFormBrowse.cpp)
+    browse::GridTopPanel* gridTop() const { return gridTop_; }
+    browse::GroupBox* groupBox() const { return groupBox_; }
+    // The context menu of the sheet grids.
+    QMenu* PopupMenu1 = nullptr;
+    browse::TInputDateForm* InputDateForm = nullptr;
+    // The table properties of the shown grid (OpenPropForm, Ctrl+P).
+    browse::TTablePropForm* TablePropForm = nullptr;
+    // The dialog is shown through this; tests answer in its place.
+    std::function<void(QDialog& dialog)> showPropForm;
+    // The shown sheet's statement taken apart (view name, base condition); the column
+    // filters of its grid are cleared first.
+    browse::StatementParts parseActiveStatement();
+    // Rebuilds the group tree from the grouping list for the shown grid.
+    void buildGroupTree();
+    void GroupCol();
+    void UngroupCol();
+    void ClearGroupBox();
+    // The show-all switch: the shown sheet over every object, or over the current one.
+    void ShowAllClick(bool on);
+    // Keeps only rows whose mark column (Active, Commited) is "+" while on.
+    void OnlyMark(const QString& field, bool on);
+    // The date filter of the current column, from the date dialog.
+    void CustFilter();
+    // The status line and the grid state label, as the idle update refreshes them.
+    void updateBrowseState();
+    // Mouse release over a record grid: its selected rows' keys become SelectedKeys.
+    void captureSelection(browse::TZarnDBGrid* grid);
+    // The date dialog is shown through this; tests answer in its place.
+    std::function<QString()> askDateFilter;
     QLabel* Shirma = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* labUSD = nullptr;
@@ -271,6 +311,11 @@ private:
     QString shownViewName() const;
     void updateMoneyCommands();
     void loadAmountInWords();
+    void buildBrowsing();
+    void makeGridTop();
+    void setBrowseTexts();
+    void browseSheetShown();
+    void attachGrid(browse::TZarnDBGrid* grid);
 
     ProgramFiles files_;
     std::unique_ptr<Texts> texts_;
@@ -312,6 +357,8 @@ private:
     QPointer<sheets::PostEditor> postEditor_;
     std::unique_ptr<sheets::RateLayout> rateLayout_;
     bool autoSummaChecked_ = false;
+    browse::GridTopPanel* gridTop_ = nullptr;
+    browse::GroupBox* groupBox_ = nullptr;
 };
 
 }  // namespace app

@@ -81,6 +81,7 @@ void TMainForm::setTexts() {
     Notes->btnNow()->setToolTip(t(QStringLiteral("TNS_NOW")));
     Notes->editor()->setPlaceholderText(t(QStringLiteral("TNS_SHOWBROWSER")));
     Shirma->setText(t(QStringLiteral("TNS_NO_ACCESS")));
+    setBrowseTexts();
     // Start-up step 16: the ten section nodes.
     const auto& keys = sectionNodeKeys();
     for (int i = 0; i < kSectionNodeCount; ++i) {
@@ -309,6 +310,7 @@ void TMainForm::idleUpdate() {
     }
     updateCommandStates();
     updateMoneyCommands();
+    updateBrowseState();
     LayoutButtons();
 }
 

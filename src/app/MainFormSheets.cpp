@@ -86,8 +86,10 @@ void TMainForm::activateSheet(int page, bool on) {
         if (on && info && info->postingEditor == Placement::On && dsPost_ && module->view())
             browse::guarded([&] { dsPost_->setMaster(module->view()); });
     }
-    if (on)
+    if (on) {
         givePostEditorTheSheet();
+        browseSheetShown();
+    }
     auto it = activators_.find(s->objectName());
     if (it != activators_.end() && it->second) {
         browse::guarded([&] { it->second(on); });

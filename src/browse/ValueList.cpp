@@ -21,7 +21,16 @@ QStringList readValueList(jet::Connection& connection, const QString& statement,
         jet::Value v = st.value(0);
         if (v.isNull())
             continue;
-        out << QString::fromStdString(v.toText());
+        // The statement wraps each value in quotes; a quote inside the value is doubled
+        // so that the entry, used as a filter, finds the value.
+        QString text = QString::fromStdString(v.toText());
+        if (text.size() >= 2 && text.startsWith(QLatin1Char('\'')) &&
+            text.endsWith(QLatin1Char('\''))) {
+            QString inner = text.mid(1, text.size() - 2);
+            inner.replace(QLatin1Char('\''), QStringLiteral("''"));
+            text = QLatin1Char('\'') + inner + QLatin1Char('\'');
+        }
+        out << text;
     }
     return out;
 }

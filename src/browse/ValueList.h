@@ -16,7 +16,7 @@ QString valueListStatement(const QString& sheetStatement, const QString& field);
 
 // Runs the statement with the sheet statement's parameters (the master's current
 // values) and returns the values in the order the database gives them; null values
-// are left out. Throws jet::Error when the statement cannot run.
+// are left out; a quote inside a value is doubled. Throws jet::Error when the statement cannot run.
 QStringList readValueList(jet::Connection& connection, const QString& statement,
                           const jet::Params& params);
 

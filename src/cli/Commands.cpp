@@ -15,6 +15,8 @@ int runHint(const std::vector<std::string>& args, Io& io);
 int runWords(const std::vector<std::string>& args, Io& io);
 int runPlan(const std::vector<std::string>& args, Io& io);
 int runImportMdb(const std::vector<std::string>& args, Io& io);
+int runGroup(const std::vector<std::string>& args, Io& io);
+int runTotal(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -45,6 +47,11 @@ const std::vector<Command>& commands() {
         {"import-mdb", "OLD.mdb NEW.mdb [--lang FILE]",
          "make the new database NEW from every table of the Jet database file OLD (read only)",
          runImportMdb},
+        {"group", "DB VIEW FIELD[,FIELD...] [--object ID]",
+         "print the group tree of a view by the fields: per node its field, filter and count",
+         runGroup},
+        {"total", "DB VIEW FIELD [--object ID]",
+         "print the footer total of a field per currency (2, 3, 4, then 0 for all)", runTotal},
     };
     return list;
 }

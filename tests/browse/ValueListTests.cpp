@@ -82,7 +82,7 @@ TEST(ValueList, RunsWithTheMasterParameterAndGivesQuotedDistinctValues) {
     QStringList values = readValueList(*db.connection, valueListStatement(kSheetStatement, "FIO"),
                                        {{"ID_Object", jet::Value::integer(15)}});
     values.sort();
-    EXPECT_EQ(values, (QStringList{"'Ivanov'", "'O'Brien'", "'Petrov'"}));
+    EXPECT_EQ(values, (QStringList{"'Ivanov'", "'O''Brien'", "'Petrov'"}));
     QStringList other = readValueList(*db.connection, valueListStatement(kSheetStatement, "FIO"),
                                       {{"ID_Object", jet::Value::integer(16)}});
     EXPECT_EQ(other, (QStringList{"'Sidorov'"}));
@@ -122,7 +122,7 @@ TEST(ValueList, EnteringATextColumnFillsItsFilterCellAndAPickedValueFilters) {
     grid.setCurrentColumn(grid.columnByField("FIO"));
     QStringList list = grid.valueList(grid.columnByField("FIO"));
     list.sort();
-    EXPECT_EQ(list, (QStringList{"'Ivanov'", "'O'Brien'", "'Petrov'"}));
+    EXPECT_EQ(list, (QStringList{"'Ivanov'", "'O''Brien'", "'Petrov'"}));
     QComboBox* cell = grid.mainHeader()->filterCell(1);
     ASSERT_NE(cell, nullptr);
     ASSERT_EQ(cell->count(), 3);
@@ -132,9 +132,12 @@ TEST(ValueList, EnteringATextColumnFillsItsFilterCellAndAPickedValueFilters) {
     emit cell->activated(ivanov);
     EXPECT_EQ(grid.columnByField("FIO")->filterExpression(), "'Ivanov'");
     EXPECT_EQ(source.model()->rowCount(), 2);
-    // A value with a quote inside filters too.
-    grid.setFilterExpression(grid.columnByField("FIO"), "'O'Brien'");
-    grid.applyFilter();
+    // A value with a quote inside filters too, as the list gives it.
+    const int brien = cell->findText("'O''Brien'");
+    ASSERT_GE(brien, 0);
+    cell->setCurrentIndex(brien);
+    emit cell->activated(brien);
+    EXPECT_EQ(grid.columnByField("FIO")->filterExpression(), "'O''Brien'");
     EXPECT_EQ(source.model()->rowCount(), 1);
     // Leaving the column closes the list.
     grid.setCurrentColumn(grid.columnByField("Summa"));
@@ -188,7 +191,11 @@ TEST(DatasetGrid, TheGridSortsFiltersAndMarksTheRowsOfADataset) {
     grid.setCurrentColumn(grid.columnByField("FIO"));
     QStringList list = grid.valueList(grid.columnByField("FIO"));
     list.sort();
-    EXPECT_EQ(list, (QStringList{"'Ivanov'", "'O'Brien'", "'Petrov'"}));
+    EXPECT_EQ(list, (QStringList{"'Ivanov'", "'O''Brien'", "'Petrov'"}));
+    // The listed value with a quote finds its row over the dataset too.
+    grid.setFilterExpression(grid.columnByField("FIO"), "'O''Brien'");
+    grid.applyFilter();
+    EXPECT_EQ(ids(), (std::vector<int>{6}));
 }
 
 TEST(DatasetGrid, AValueTypedInTheGridIsPostedToTheDatabaseWhenTheRowIsLeft) {

@@ -102,6 +102,8 @@ void WorkSheet::addColumns(browse::TZarnDBGrid& grid) {
     // The objects' paths show only with all objects (the grid header's switch).
     if (browse::GridColumn* title = grid.columnByField(QStringLiteral("Title")))
         title->setVisible(false);
+    // Several columns may carry a sort mark at once, in the order they were clicked.
+    grid.setMultiSort(true);
     grid.setFooterRowCount(1);
     grid.footerText = [this](const browse::GridColumn& column, int) -> std::optional<QString> {
         if (column.fieldName() == QLatin1String("Summa") && viewDataset()->isActive())
