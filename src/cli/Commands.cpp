@@ -14,6 +14,8 @@ int runConvert(const std::vector<std::string>& args, Io& io);
 int runHint(const std::vector<std::string>& args, Io& io);
 int runWords(const std::vector<std::string>& args, Io& io);
 int runPlan(const std::vector<std::string>& args, Io& io);
+int runPivot(const std::vector<std::string>& args, Io& io);
+int runGantt(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -41,6 +43,14 @@ const std::vector<Command>& commands() {
          "replay plan editor events read from standard input on an object's plan; print its "
          "elements",
          runPlan},
+        {"pivot", "DB OBJECT work|material|balance [--lang FILE]",
+         "print a summary of an object as its sheet shows it, with its footer rows", runPivot},
+        {"gantt",
+         "DB OBJECT YEAR MONTH [--supply] [--today YYYY-MM-DD] (--codes | --out F.png|F.pdf) "
+         "[--lang FILE]",
+         "print the day codes of an object's month chart, or write the chart as a picture or "
+         "printout",
+         runGantt},
     };
     return list;
 }
