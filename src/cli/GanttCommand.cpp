@@ -86,8 +86,7 @@ int runGantt(const std::vector<std::string>& args, Io& io) {
     std::int64_t object = 0, year = 0, month = 0;
     if (!parseWhole(a.positional[1], object))
         return fail(io, "not an object number: " + a.positional[1]);
-    if (!parseWhole(a.positional[2], year) || year < summary::kMinYear ||
-        year > summary::kMaxYear)
+    if (!parseWhole(a.positional[2], year) || year < summary::kMinYear || year > summary::kMaxYear)
         return fail(io, "the year must be a whole number from 1900 to 3000: " + a.positional[2]);
     if (!parseWhole(a.positional[3], month) || month < 1 || month > 12)
         return fail(io, "the month must be a whole number from 1 to 12: " + a.positional[3]);
@@ -97,7 +96,8 @@ int runGantt(const std::vector<std::string>& args, Io& io) {
     db::IniTexts texts;
     if (!loadLanguage(a, io, texts))
         return 1;
-    const summary::ChartKind kind = g.supply ? summary::ChartKind::Supply : summary::ChartKind::Work;
+    const summary::ChartKind kind =
+        g.supply ? summary::ChartKind::Supply : summary::ChartKind::Work;
     const summary::YearMonth ym{static_cast<int>(year), static_cast<int>(month)};
     return onDatabase(io, a.positional[0], [&](jet::Connection& connection) {
         if (!objectExists(connection, object))
@@ -131,9 +131,9 @@ int runGantt(const std::vector<std::string>& args, Io& io) {
                    << texts.text(QStringLiteral("TNS_SUPPLY_STATE"));
         summary::GanttPainter painter(kind, ym, rows, titles);
         painter.today = g.today;
-        const bool written =
-            pdf ? painter.writePdf(g.out, summary::chartPageHeader(objectPath(connection, object), ym))
-                : painter.image().save(g.out, "PNG");
+        const bool written = pdf ? painter.writePdf(g.out, summary::chartPageHeader(
+                                                               objectPath(connection, object), ym))
+                                 : painter.image().save(g.out, "PNG");
         if (!written)
             return fail(io, "cannot write " + g.out.toStdString());
         return 0;

@@ -37,12 +37,11 @@ QColor supplyDayColor(std::optional<int> code) {
 
 QString completionText(double completion) {
     // The current rounding mode (to nearest) takes halves to the even neighbour.
-    return QString::number(static_cast<long long>(std::nearbyint(completion))) +
-           QLatin1Char('%');
+    return QString::number(static_cast<long long>(std::nearbyint(completion))) + QLatin1Char('%');
 }
 
-void paintWorkDay(QPainter& painter, const QRect& cell, std::optional<int> code,
-                  double completion, const QFont& font) {
+void paintWorkDay(QPainter& painter, const QRect& cell, std::optional<int> code, double completion,
+                  const QFont& font) {
     const QRect bar = cell.adjusted(0, 3, 0, -3);
     painter.save();
     painter.fillRect(bar, workDayColor(code));
@@ -59,7 +58,8 @@ void paintWorkDay(QPainter& painter, const QRect& cell, std::optional<int> code,
         // cell when the text is wider.
         painter.setClipping(false);
         const QFontMetrics m(f);
-        painter.drawText(QPoint(bar.left(), bar.top() - 1 + m.ascent()), completionText(completion));
+        painter.drawText(QPoint(bar.left(), bar.top() - 1 + m.ascent()),
+                         completionText(completion));
     }
     painter.restore();
 }

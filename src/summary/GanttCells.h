@@ -41,8 +41,8 @@ QString completionText(double completion);
 // Paints one day cell over what the grid drew: the work's bar narrowed by 3 pixels at
 // top and bottom, with the completion written on the last done day (code 0) in 7 pt;
 // the supply's disc narrowed by 2 pixels on every side.
-void paintWorkDay(QPainter& painter, const QRect& cell, std::optional<int> code,
-                  double completion, const QFont& font);
+void paintWorkDay(QPainter& painter, const QRect& cell, std::optional<int> code, double completion,
+                  const QFont& font);
 void paintSupplyDay(QPainter& painter, const QRect& cell, std::optional<int> code);
 void paintChartDay(QPainter& painter, ChartKind kind, const QRect& cell, std::optional<int> code,
                    double completion, const QFont& font);

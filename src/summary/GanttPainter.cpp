@@ -20,7 +20,10 @@ const QColor kLine(192, 192, 192);
 
 GanttPainter::GanttPainter(ChartKind kind, YearMonth month, const std::vector<GanttRow>& rows,
                            QStringList textTitles)
-    : kind_(kind), month_(month), rows_(rows), titles_(std::move(textTitles)),
+    : kind_(kind),
+      month_(month),
+      rows_(rows),
+      titles_(std::move(textTitles)),
       days_(daysInMonth(month)) {
     if (kind == ChartKind::Work)
         textWidths = {300};
@@ -85,7 +88,9 @@ void GanttPainter::paintRow(QPainter& painter, int index, int y) const {
         x += textWidths[i];
     }
     const int dayLeft = x;
-    for (int d = 0; d < days_; ++d) {
+    // Right to left: a completion text wider than its cell stays readable over the
+    // cells after it.
+    for (int d = days_ - 1; d >= 0; --d) {
         const QRect cell(dayLeft + d * dayWidth, y, dayWidth, rowHeight);
         paintChartDay(painter, kind_, cell, row.codes[d], row.completion, font);
     }

@@ -23,8 +23,9 @@ QString workSelect() {
     for (int d = 1; d <= 31; ++d) {
         const QString n = QString::number(d);
         t += QStringLiteral(", iif( ( DateSerial( xyear, xmon, ") + n +
-             QStringLiteral(" ) between WorkView.BeginDate and WorkView.EndDate ) and is_Gantt, "
-                            "sgn(diff_completion - ") +
+             QStringLiteral(
+                 " ) between WorkView.BeginDate and WorkView.EndDate ) and is_Gantt, "
+                 "sgn(diff_completion - ") +
              n + QStringLiteral("), -2 ) AS ext") + n;
     }
     return t + QStringLiteral(" FROM WorkView");
@@ -98,12 +99,13 @@ YearMonth stepMonth(YearMonth month, int delta) {
 bool createMonthView(db::SqlRunner& runner, ChartKind kind, YearMonth month) {
     const QString name = chartViewName(kind);
     try {
-        runner.execUnchecked((QStringLiteral("drop view ") + name + QLatin1Char(';')).toStdString());
+        runner.execUnchecked(
+            (QStringLiteral("drop view ") + name + QLatin1Char(';')).toStdString());
     } catch (...) {
         // No view yet: nothing to drop.
     }
-    const QString create =
-        QStringLiteral("create view ") + name + QStringLiteral(" as ") + monthSelectText(kind, month);
+    const QString create = QStringLiteral("create view ") + name + QStringLiteral(" as ") +
+                           monthSelectText(kind, month);
     return runner.execChecked(create.toStdString()) >= 0;
 }
 

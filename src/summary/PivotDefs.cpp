@@ -8,49 +8,47 @@ namespace summary {
 
 namespace {
 
-const PivotDef kWork{
-    PivotKind::Work,
-    "TabSheetPivotWork",
-    "dsPivotWork",
-    "GridPivotWork",
-    "PivotWorkRest",
-    {{"Title", "TNS_KIT", "", true},
-     {"Name_Post", "TNS_WORK", ""},
-     {"Unit", "TNS_UNIT", ""},
-     {"Name_Currency", "TNS_CURRENCY", ""},
-     {"WorkAmountSum", "TNS_WORK", "TNS_AMOUNT"},
-     {"WorkCostAvg", "TNS_WORK", "TNS_AVGCOST"},
-     {"WorkSumma", "TNS_WORK", "TNS_SUMMA"},
-     {"PersonWorkAmountSum", "TNS_GIVINGWORK", "TNS_AMOUNT"},
-     {"PersonWorkCostAvg", "TNS_GIVINGWORK", "TNS_AVGCOST"},
-     {"PersonWorkSumma", "TNS_GIVINGWORK", "TNS_SUMMA"},
-     {"Rest", "TNS_REST", ""},
-     {"MarkUp", "TNS_COSTUP", ""}},
-    {"WorkSumma", "PersonWorkSumma"},
-    "Rest",
-    true};
+const PivotDef kWork{PivotKind::Work,
+                     "TabSheetPivotWork",
+                     "dsPivotWork",
+                     "GridPivotWork",
+                     "PivotWorkRest",
+                     {{"Title", "TNS_KIT", "", true},
+                      {"Name_Post", "TNS_WORK", ""},
+                      {"Unit", "TNS_UNIT", ""},
+                      {"Name_Currency", "TNS_CURRENCY", ""},
+                      {"WorkAmountSum", "TNS_WORK", "TNS_AMOUNT"},
+                      {"WorkCostAvg", "TNS_WORK", "TNS_AVGCOST"},
+                      {"WorkSumma", "TNS_WORK", "TNS_SUMMA"},
+                      {"PersonWorkAmountSum", "TNS_GIVINGWORK", "TNS_AMOUNT"},
+                      {"PersonWorkCostAvg", "TNS_GIVINGWORK", "TNS_AVGCOST"},
+                      {"PersonWorkSumma", "TNS_GIVINGWORK", "TNS_SUMMA"},
+                      {"Rest", "TNS_REST", ""},
+                      {"MarkUp", "TNS_COSTUP", ""}},
+                     {"WorkSumma", "PersonWorkSumma"},
+                     "Rest",
+                     true};
 
-const PivotDef kMaterial{
-    PivotKind::Material,
-    "TabSheetPivotMaterial",
-    "dsPivotMaterial",
-    "GridPivotMaterial",
-    "PivotMaterialRest",
-    {{"Title", "TNS_KIT", "", true},
-     {"Name_Post", "TNS_MATERIAL_NAME", ""},
-     {"Unit", "TNS_UNIT", ""},
-     {"Rest", "TNS_REST", ""},
-     {"SupplyAmountSum", "TNS_SUPPLY", "TNS_AMOUNT"},
-     {"SupplySumma", "TNS_SUPPLY", "TNS_SUMMA"},
-     {"SupplyCostAvg", "TNS_SUPPLY", "TNS_AVGCOST"},
-     {"RasMatAmountSum", "TNS_RASMAT", "TNS_AMOUNT"},
-     {"RasMatSumma", "TNS_RASMAT", "TNS_SUMMA"},
-     {"RasMatCostAvg", "TNS_RASMAT", "TNS_AVGCOST"},
-     {"MarkUp", "TNS_MARKUP", ""},
-     {"Name_Currency", "TNS_CURRENCY", ""}},
-    {"SupplySumma", "RasMatSumma"},
-    nullptr,
-    false};
+const PivotDef kMaterial{PivotKind::Material,
+                         "TabSheetPivotMaterial",
+                         "dsPivotMaterial",
+                         "GridPivotMaterial",
+                         "PivotMaterialRest",
+                         {{"Title", "TNS_KIT", "", true},
+                          {"Name_Post", "TNS_MATERIAL_NAME", ""},
+                          {"Unit", "TNS_UNIT", ""},
+                          {"Rest", "TNS_REST", ""},
+                          {"SupplyAmountSum", "TNS_SUPPLY", "TNS_AMOUNT"},
+                          {"SupplySumma", "TNS_SUPPLY", "TNS_SUMMA"},
+                          {"SupplyCostAvg", "TNS_SUPPLY", "TNS_AVGCOST"},
+                          {"RasMatAmountSum", "TNS_RASMAT", "TNS_AMOUNT"},
+                          {"RasMatSumma", "TNS_RASMAT", "TNS_SUMMA"},
+                          {"RasMatCostAvg", "TNS_RASMAT", "TNS_AVGCOST"},
+                          {"MarkUp", "TNS_MARKUP", ""},
+                          {"Name_Currency", "TNS_CURRENCY", ""}},
+                         {"SupplySumma", "RasMatSumma"},
+                         nullptr,
+                         false};
 
 const PivotDef kBalance{PivotKind::Balance,
                         "TabSheetBalance",
@@ -113,8 +111,8 @@ int footerCurrency(int footerRow) {
     return footerRow + 2;
 }
 
-QString pivotFooterText(const PivotDef& def, const data::Dataset& dataset,
-                        std::string_view field, int footerRow, const db::Texts& texts) {
+QString pivotFooterText(const PivotDef& def, const data::Dataset& dataset, std::string_view field,
+                        int footerRow, const db::Texts& texts) {
     if (footerRow < 0 || footerRow >= kPivotFooterRows)
         return {};
     if (field == "Name_Currency")

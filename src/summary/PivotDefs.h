@@ -58,7 +58,7 @@ int footerCurrency(int footerRow);
 // The text of a footer cell of `field` in footer row 0..2: the currency's name in
 // Name_Currency, the per-currency sum of a summed column, the rest over all rows in row
 // 0; empty when the total is 0, the dataset is closed or the column sums nothing.
-QString pivotFooterText(const PivotDef& def, const data::Dataset& dataset,
-                        std::string_view field, int footerRow, const db::Texts& texts);
+QString pivotFooterText(const PivotDef& def, const data::Dataset& dataset, std::string_view field,
+                        int footerRow, const db::Texts& texts);
 
 }  // namespace summary
