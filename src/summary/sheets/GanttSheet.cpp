@@ -36,12 +36,15 @@ sheets::RecordKind chartRecordKind(ChartKind kind) {
     k.viewName = work ? QStringLiteral("dsGanttWorkView") : QStringLiteral("dsGanttMaterialView");
     k.viewStatement = chartViewStatement(kind);
     k.editName = work ? QStringLiteral("dsGanttWork") : QStringLiteral("dsGanttMaterial");
-    k.editStatement = work ? QStringLiteral("select  *  from Works\r\nwhere ID_Work = :ID_Work;")
-                           : QStringLiteral("select  *  from Supply\r\nwhere ID_Supply = :ID_Supply;");
+    k.editStatement =
+        work ? QStringLiteral("select  *  from Works\r\nwhere ID_Work = :ID_Work;")
+             : QStringLiteral("select  *  from Supply\r\nwhere ID_Supply = :ID_Supply;");
     k.table = work ? QStringLiteral("Works") : QStringLiteral("Supply");
     k.keyField = chartKeyField(kind);
-    k.gridPanelName = work ? QStringLiteral("PanelGanttWork") : QStringLiteral("PanelGanttMaterial");
-    k.gridName = work ? QStringLiteral("GridChartGanttWork") : QStringLiteral("GridChartGanttMaterial");
+    k.gridPanelName =
+        work ? QStringLiteral("PanelGanttWork") : QStringLiteral("PanelGanttMaterial");
+    k.gridName =
+        work ? QStringLiteral("GridChartGanttWork") : QStringLiteral("GridChartGanttMaterial");
     k.formName = work ? QStringLiteral("PanelEditDateGanttWork")
                       : QStringLiteral("PanelControlsGanttMaterial");
     return k;
@@ -103,7 +106,8 @@ void GanttSheet::beforeViewOpen() {
 
 void GanttSheet::showDayColumns(int days) {
     for (int d = 1; d <= 31; ++d)
-        if (browse::GridColumn* c = grid_->columnByField(QStringLiteral("ext") + QString::number(d)))
+        if (browse::GridColumn* c =
+                grid_->columnByField(QStringLiteral("ext") + QString::number(d)))
             c->setVisible(d <= days);
 }
 
@@ -111,7 +115,8 @@ void GanttSheet::colourTitles() {
     const YearMonth month = monthPanel_ ? monthPanel_->month() : chartMonth();
     const QDate today = QDate::currentDate();
     for (int d = 1; d <= 31; ++d)
-        if (browse::GridColumn* c = grid_->columnByField(QStringLiteral("ext") + QString::number(d)))
+        if (browse::GridColumn* c =
+                grid_->columnByField(QStringLiteral("ext") + QString::number(d)))
             c->setTitleColor(isToday(month, d, today) ? QColor(Qt::red) : QColor(Qt::black));
 }
 
@@ -192,10 +197,10 @@ void GanttSheet::addColumns(browse::TZarnDBGrid& grid) {
         cell.text.clear();
         cell.grid->drawCellDefault(cell);
         const double completion = cell.value(QStringLiteral("null_completion")).toDouble();
-        paintChartDay(*cell.painter, kind, cell.rect,
-                      code.isValid() && !code.isNull() ? std::optional<int>(code.toInt())
-                                                       : std::nullopt,
-                      completion, cell.font);
+        paintChartDay(
+            *cell.painter, kind, cell.rect,
+            code.isValid() && !code.isNull() ? std::optional<int>(code.toInt()) : std::nullopt,
+            completion, cell.font);
         cell.handled = true;
     };
 }
@@ -218,10 +223,12 @@ void GanttSheet::buildForm(QWidget* area) {
     if (kind_ == ChartKind::Work) {
         editBeginDate = new browse::DBDateEdit(area);
         editBeginDate->bind(editSource(), QStringLiteral("BeginDate"));
-        add(editBeginDate, QStringLiteral("editBeginDateGanttWork"), QStringLiteral("labBeginDateGanttWork"));
+        add(editBeginDate, QStringLiteral("editBeginDateGanttWork"),
+            QStringLiteral("labBeginDateGanttWork"));
         editEndDate = new browse::DBDateEdit(area);
         editEndDate->bind(editSource(), QStringLiteral("EndDate"));
-        add(editEndDate, QStringLiteral("editEndDateGanttWork"), QStringLiteral("labEndDateGanttWork"));
+        add(editEndDate, QStringLiteral("editEndDateGanttWork"),
+            QStringLiteral("labEndDateGanttWork"));
         editCompletion = new browse::DBNumberEdit(area);
         editCompletion->bind(editSource(), QStringLiteral("Completion"));
         add(editCompletion, QStringLiteral("editCompletionGanttWork"),
@@ -234,21 +241,25 @@ void GanttSheet::buildForm(QWidget* area) {
     } else {
         editAskDate = new browse::DBDateEdit(area);
         editAskDate->bind(editSource(), QStringLiteral("AskDate"));
-        add(editAskDate, QStringLiteral("ditAskDateGanttMaterial"), QStringLiteral("labAskDateGanttMaterial"),
+        add(editAskDate, QStringLiteral("ditAskDateGanttMaterial"),
+            QStringLiteral("labAskDateGanttMaterial"),
             legendDot(area, QColor(255, 0, 0), "shapeAskGanttMaterial"));
         editBuyDate = new browse::DBDateEdit(area);
         editBuyDate->bind(editSource(), QStringLiteral("BuyDate"));
-        add(editBuyDate, QStringLiteral("editBuyDateGanttMaterial"), QStringLiteral("labBuyDateGanttMaterial"),
+        add(editBuyDate, QStringLiteral("editBuyDateGanttMaterial"),
+            QStringLiteral("labBuyDateGanttMaterial"),
             legendDot(area, QColor(255, 255, 0), "shapeBuyGanttMaterial"));
         editSetDate = new browse::DBDateEdit(area);
         editSetDate->bind(editSource(), QStringLiteral("SetDate"));
-        add(editSetDate, QStringLiteral("editSetDateGanttMaterial"), QStringLiteral("labSetDateGanttMaterial"),
+        add(editSetDate, QStringLiteral("editSetDateGanttMaterial"),
+            QStringLiteral("labSetDateGanttMaterial"),
             legendDot(area, QColor(0, 128, 0), "shapeSetGanttMaterial"));
         lookupState = new browse::DBLookupComboBox(area);
         lookupState->bind(editSource(), QStringLiteral("IState"));
         lookupState->setListSource(srcStates_, QStringLiteral("ID_SupplyState"),
                                    QStringLiteral("Name_SupplyState"));
-        add(lookupState, QStringLiteral("lookupStateGanttMaterial"), QStringLiteral("labStateGanttMaterial"));
+        add(lookupState, QStringLiteral("lookupStateGanttMaterial"),
+            QStringLiteral("labStateGanttMaterial"));
         if (auto* lab = area->findChild<QLabel*>(QStringLiteral("labStateGanttMaterial")))
             lab->setText(QStringLiteral("Состояние"));
     }

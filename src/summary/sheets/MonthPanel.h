@@ -24,11 +24,11 @@ class MonthPanel : public QWidget {
 public:
     explicit MonthPanel(QWidget* parent = nullptr);
 
-    QSpinBox* editYear = nullptr;     // editYearGanttWork
-    QComboBox* comboMonth = nullptr;  // comboMonthGanttWork
-    QToolButton* prevMonth = nullptr; // sbPrevMonthGanttWork
-    QToolButton* nextMonth = nullptr; // sbNextMonthGanttWork
-    QPushButton* now = nullptr;       // btnNowGanttWork
+    QSpinBox* editYear = nullptr;      // editYearGanttWork
+    QComboBox* comboMonth = nullptr;   // comboMonthGanttWork
+    QToolButton* prevMonth = nullptr;  // sbPrevMonthGanttWork
+    QToolButton* nextMonth = nullptr;  // sbNextMonthGanttWork
+    QPushButton* now = nullptr;        // btnNowGanttWork
 
     YearMonth month() const;
     // Shows the month (and makes it the shared one) without asking for a refresh.

@@ -40,8 +40,7 @@ void PivotSheet::addColumns(browse::TZarnDBGrid& grid) {
     if (!def_.rowMarks)
         grid.drawColumnCell = nullptr;
     grid.setFooterRowCount(kPivotFooterRows);
-    grid.footerText = [this](const browse::GridColumn& column,
-                             int row) -> std::optional<QString> {
+    grid.footerText = [this](const browse::GridColumn& column, int row) -> std::optional<QString> {
         return pivotFooterText(def_, *viewDataset(), column.fieldName().toStdString(), row,
                                context().texts());
     };
