@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 
 #include "FrameFixture.h"
 #include "app/Sheets.h"
@@ -85,6 +86,13 @@ TEST_F(SummarySheetsTest, WorksPivotColumnsTitlesAndFooters) {
     EXPECT_EQ(footer("WorkSumma", 1), "");
     EXPECT_EQ(footer("Rest", 0), "190.00");
     EXPECT_EQ(footer("Name_Currency", 2), texts->text("TNS_UE"));
+    // The grid's layout is kept where the layout file has it.
+    EXPECT_NE(std::find(context.gridPaths.begin(), context.gridPaths.end(),
+                        "FormPanel.TabSheetPivotWork.GridPivotWork"),
+              context.gridPaths.end());
+    EXPECT_EQ(s->layoutPaths(),
+              browse::TZarnDBGrid::layoutPaths("FormPanel.TabSheetPivotWork.GridPivotWork",
+                                               browse::LayoutAll));
     // Read only: Insert adds nothing.
     s->Insert();
     EXPECT_EQ(scalar("select count(*) from Works;"), 3);

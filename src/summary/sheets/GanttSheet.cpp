@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/SheetContext.h"
+#include "app/Sheets.h"
 #include "app/Texts.h"
 #include "browse/DBEdit.h"
 #include "browse/DBLookupComboBox.h"
@@ -47,6 +48,12 @@ sheets::RecordKind chartRecordKind(ChartKind kind) {
         work ? QStringLiteral("GridChartGanttWork") : QStringLiteral("GridChartGanttMaterial");
     k.formName = work ? QStringLiteral("PanelEditDateGanttWork")
                       : QStringLiteral("PanelControlsGanttMaterial");
+    // Where the layout store keeps the chart's grid; its columns are never frozen.
+    k.gridLayoutPath =
+        work ? QStringLiteral("PanelGanttWork.PanelGridGanttWorkView.GridChartGanttWork")
+             : QStringLiteral(
+                   "PanelGanttMaterial.PanelGridGanttMaterialView.GridChartGanttMaterial");
+    k.gridLayoutParts = browse::LayoutAll & ~browse::LayoutFrozen;
     return k;
 }
 
@@ -307,6 +314,10 @@ void GanttSheet::setLabels() {
         label(QStringLiteral("labMonthGanttWork"), text("TNS_MONTH"));
         label(QStringLiteral("btnNowGanttWork"), text("TNS_NOW"));
     }
+}
+
+QStringList GanttSheet::layoutPaths() const {
+    return app::sheetLayoutPaths(name().toLatin1().constData());
 }
 
 QString GanttSheet::pageHeader() const {

@@ -40,6 +40,7 @@ public:
     void Same() override {}
     bool canSame() const override { return false; }
     void Print() override;
+    QStringList layoutPaths() const override;
 
     // The month view read again for the panel's month, on the same row; a closed chart
     // is opened.

@@ -3,6 +3,7 @@
 #include <QSplitter>
 
 #include "app/SheetContext.h"
+#include "app/Sheets.h"
 #include "app/Texts.h"
 #include "browse/ZarnDBGrid.h"
 #include "data/ZarnADODataSet.h"
@@ -19,6 +20,8 @@ sheets::RecordKind pivotKind(const PivotDef& def) {
     k.gridPanelName = QStringLiteral("Panel") + QString::fromLatin1(def.gridName);
     k.gridName = QString::fromLatin1(def.gridName);
     k.formName = QStringLiteral("ScrollBox") + QString::fromLatin1(def.gridName);
+    // The layout store keeps the grid straight under the sheet.
+    k.gridLayoutPath = QString::fromLatin1(def.gridName);
     return k;
 }
 
@@ -48,6 +51,10 @@ void PivotSheet::addColumns(browse::TZarnDBGrid& grid) {
 }
 
 void PivotSheet::buildForm(QWidget*) {}
+
+QStringList PivotSheet::layoutPaths() const {
+    return app::sheetLayoutPaths(name().toLatin1().constData());
+}
 
 void PivotSheet::setLabels() {
     const app::Texts& t = context().texts();

@@ -21,6 +21,7 @@ public:
     void Delete() override {}
     void Same() override {}
     bool canSame() const override { return false; }
+    QStringList layoutPaths() const override;
 
 protected:
     void addColumns(browse::TZarnDBGrid& grid) override;
