@@ -16,6 +16,7 @@ int runWords(const std::vector<std::string>& args, Io& io);
 int runPlan(const std::vector<std::string>& args, Io& io);
 int runPivot(const std::vector<std::string>& args, Io& io);
 int runGantt(const std::vector<std::string>& args, Io& io);
+int runExpenses(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -51,6 +52,10 @@ const std::vector<Command>& commands() {
          "print the day codes of an object's month chart, or write the chart as a picture or "
          "printout",
          runGantt},
+        {"expenses", "DB OBJECT [--bases XXXX] [--lang FILE]",
+         "print an object's expenses as the expenses sheet shows them (bases: W, S or A per "
+         "group)",
+         runExpenses},
     };
     return list;
 }

@@ -68,9 +68,12 @@ TEST_F(SummaryCli, OutputMatchesTheReferenceFiles) {
         {{"2", "2024", "3", "--codes"}, "gantt-work-2024-03.txt"},
         {{"2", "2024", "2", "--codes"}, "gantt-work-2024-02.txt"},
         {{"2", "2024", "3", "--supply", "--codes"}, "gantt-supply-2024-03.txt"},
+        {{"2"}, "expenses-WWWW.txt"},
+        {{"2", "--bases", "ASWA"}, "expenses-ASWA.txt"},
+        {{"3"}, "expenses-other.txt"},
     };
     for (const Reference& r : refs) {
-        const QString command = QString(r.file).startsWith("pivot") ? "pivot" : "gantt";
+        const QString command = QString(r.file).section('-', 0, 0);
         const ToolRun out = tool(QStringList{command, db} + r.args);
         EXPECT_EQ(out.status, 0) << r.file << ": " << out.err;
         EXPECT_EQ(out.out, sourceFile(r.file).toStdString()) << r.file;
@@ -88,6 +91,9 @@ TEST_F(SummaryCli, UnknownObjectKindYearOrMonthIsRefusedWithAMessage) {
         {"gantt", db, "2", "20x4", "3", "--codes"},
         {"gantt", db, "2", "2024", "13", "--codes"},
         {"gantt", db, "2", "2024", "0", "--codes"},
+        {"expenses", db, "99"},
+        {"expenses", db, "2", "--bases", "WSX"},
+        {"expenses", db, "2", "--bases", "WSAX"},
     };
     for (const QStringList& args : cases) {
         const ToolRun r = tool(args);

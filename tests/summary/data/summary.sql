@@ -19,3 +19,6 @@ insert into Posts (ID_Post, Name_Post, Unit, ICurrency, Amount, Summa, Active, C
 insert into Pays (IObject, IPost, Incoming) values (2, 1009, false)
 insert into Posts (ID_Post, Name_Post, Unit, ICurrency, Amount, Summa, Active, Commited, NDate) values (1010, "Payment", "", 2, 0, 1000, true, true, #2/20/2024#)
 insert into Pays (IObject, IPost, Incoming) values (2, 1010, true)
+update ObjectTree set AdditionalExpenses = 10, EstimatedProfit = 12.5, IncidentalExpenses = 10, GeneralDiscount = null where ID = 2
+insert into Posts (ID_Post, Name_Post, Unit, ICurrency, Amount, Summa, Active, Commited, NDate) values (1020, "Bricks", "pc", 2, 10, 300, true, true, #1/15/2024#)
+insert into Supply (ID_Supply, IObject, IPost, AskDate) values (2, 2, 1020, #3/31/2024#)
