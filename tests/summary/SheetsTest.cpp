@@ -8,6 +8,9 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QTest>
 #include "FrameFixture.h"
 #include "app/Sheets.h"
 #include "browse/DBEdit.h"
@@ -16,6 +19,7 @@
 #include "summary/sheets/GanttSheet.h"
 #include "summary/sheets/MonthPanel.h"
 #include "summary/sheets/PivotSheet.h"
+#include "summary/sheets/SpecPaySheet.h"
 
 namespace frametest {
 namespace {
@@ -254,6 +258,102 @@ TEST_F(ChartSheetTest, SupplyChartHasItsStatesAndPanel) {
     s->deactivate();
     EXPECT_FALSE(s->dsSupplyState2->isActive());
     EXPECT_FALSE(s->view()->isActive());
+}
+
+}  // namespace
+}  // namespace frametest
+
+namespace frametest {
+namespace {
+
+class SpecPaySheetTest : public SummarySheetsTest {
+protected:
+    summary::SpecPaySheet* show() {
+        auto* s = make<summary::SpecPaySheet>("TabSheetSpecPay");
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        s->activate();
+        return s;
+    }
+    void supply(double summa) {
+        connection->execute(
+            "insert into Posts (Name_Post, ICurrency, Summa, Active) values (\"s\", 2, :S, "
+            "true);",
+            {{"S", jet::Value::real(summa)}});
+        connection->execute(
+            "insert into Supply (IObject, IPost) values (1, :P);",
+            {{"P", jet::Value::integer(scalar("select max(ID_Post) from Posts;"))}});
+    }
+    QString amount(summary::SpecPaySheet* s, int group) {
+        return s->groups[group].amount->lineEdit()->text();
+    }
+};
+
+TEST_F(SpecPaySheetTest, StoredBasesCountFromTheFirstShowAndARadioRebuildsOnlyItsAmount) {
+    work("w1", "m2", 1, 1000);
+    work("w2", "m2", 1, 500);
+    supply(200);
+    supply(300);
+    connection->execute(
+        "update ObjectTree set AdditionalExpenses = 10, EstimatedProfit = 10, IncidentalExpenses "
+        "= 10, GeneralDiscount = 10 where ID = 1;");
+    tree->close();
+    tree->open();
+    selectObject(1);
+    context.layout[summary::SpecPaySheet::basePath(1)] = "2";
+    context.layout[summary::SpecPaySheet::basePath(3)] = "1";
+    summary::SpecPaySheet* s = show();
+    ASSERT_TRUE(s->dsCommonSumma->isActive());
+    EXPECT_EQ(s->DBEditEh1->lineEdit()->text(), "1500");
+    EXPECT_EQ(s->DBEditEh2->lineEdit()->text(), "500");
+    EXPECT_EQ(s->DBEditEh3->lineEdit()->text(), "2000");
+    EXPECT_EQ(amount(s, 0), "150");
+    EXPECT_EQ(amount(s, 1), "200");
+    EXPECT_EQ(amount(s, 2), "150");
+    EXPECT_EQ(amount(s, 3), "50");
+    s->groups[0].base->button(1)->click();
+    EXPECT_EQ(amount(s, 0), "50");
+    EXPECT_EQ(amount(s, 1), "200");
+    EXPECT_EQ(context.layout[summary::SpecPaySheet::basePath(0)], "1");
+    // Another object without works or supplies: empty.
+    selectObject(2);
+    EXPECT_EQ(s->DBEditEh3->lineEdit()->text(), "");
+    EXPECT_EQ(amount(s, 0), "");
+}
+
+TEST_F(SpecPaySheetTest, LeavingAPercentageSavesTheObjectAndRebuilds) {
+    work("w1", "m2", 1, 1000);
+    summary::SpecPaySheet* s = show();
+    EXPECT_EQ(amount(s, 1), "");
+    QLineEdit* pc = s->groups[1].percent->lineEdit();
+    pc->setFocus();
+    ASSERT_TRUE(pc->hasFocus());
+    pc->selectAll();
+    QTest::keyClicks(pc, "12.5");
+    s->groups[2].percent->lineEdit()->setFocus();
+    EXPECT_EQ(scalar("select EstimatedProfit * 10 from ObjectTree where ID = 1;"), 125);
+    EXPECT_EQ(amount(s, 1), "125");
+}
+
+TEST_F(SpecPaySheetTest, RecordingAsksThenWritesThePayment) {
+    work("w1", "m2", 1, 1000);
+    connection->execute("update ObjectTree set GeneralDiscount = 7.5 where ID = 1;");
+    tree->close();
+    tree->open();
+    selectObject(1);
+    context.session_.DefaultCurrency = 3;
+    summary::SpecPaySheet* s = show();
+    ASSERT_EQ(amount(s, 3), "75");
+    boxes.answers = {app::BoxAnswer::No};
+    s->groups[3].record->click();
+    EXPECT_EQ(scalar("select count(*) from Pays;"), 0);
+    boxes.answers = {app::BoxAnswer::Yes};
+    s->groups[3].record->click();
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(
+        rows("select Posts.Name_Post, Posts.Summa, Posts.ICurrency, Pays.IObject from Pays "
+             "inner join Posts on Pays.IPost = Posts.ID_Post;"),
+        std::vector<std::string>{texts->text("TNS_GENERAL_DISCOUNT").toStdString() + "|75|3|1"});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "sheets/frame/WorkSheet.h"
 #include "summary/sheets/GanttSheet.h"
 #include "summary/sheets/PivotSheet.h"
+#include "summary/sheets/SpecPaySheet.h"
 
 namespace app {
 
@@ -103,7 +104,7 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          "dsDeviceObject;dsDevice", On, {On, "DeviceCost"}, {On, "PersonPost"},
          "srcDeviceObject", "", true, 0, "DevType", "Type;Mark", On, nullptr},
         {"TabSheetSpecPay", "TNS_COMMON_EXPENSES", 63, 0, "", "", "", Off, {Keep, ""}, {Keep, ""},
-         "", "", false, 0, "", "", Off, nullptr},
+         "", "", false, 0, "", "", Off, &summary::makeSpecPaySheet},
     }};
     // clang-format on
     return t;
