@@ -10,12 +10,15 @@
 
 #include <QButtonGroup>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QTest>
 #include "FrameFixture.h"
 #include "app/Sheets.h"
 #include "browse/DBEdit.h"
 #include "browse/ZarnDBGrid.h"
 #include "data/ZarnADODataSet.h"
+#include "summary/sheets/CommonReportSheet.h"
 #include "summary/sheets/GanttSheet.h"
 #include "summary/sheets/MonthPanel.h"
 #include "summary/sheets/PivotSheet.h"
@@ -354,6 +357,77 @@ TEST_F(SpecPaySheetTest, RecordingAsksThenWritesThePayment) {
         rows("select Posts.Name_Post, Posts.Summa, Posts.ICurrency, Pays.IObject from Pays "
              "inner join Posts on Pays.IPost = Posts.ID_Post;"),
         std::vector<std::string>{texts->text("TNS_GENERAL_DISCOUNT").toStdString() + "|75|3|1"});
+}
+
+}  // namespace
+}  // namespace frametest
+
+namespace frametest {
+namespace {
+
+class ReportSheetTest : public SummarySheetsTest {};
+
+TEST_F(ReportSheetTest, SectionsFollowTheReadRightOfTheirSheets) {
+    // An ordinary role reading works, payments and the balance only.
+    for (auto [target, code] : {std::pair{10, "R"}, {60, "RAED"}, {62, "R"}, {61, "AE"}})
+        connection->execute("insert into Oper (IRole, CodeOper, CodeTarget) values (5, :C, :T);",
+                            {{"C", jet::Value::text(code)}, {"T", jet::Value::integer(target)}});
+    context.session_.CurrentRole = 5;
+    auto* s = make<summary::CommonReportSheet>("TabSheetCommonReport");
+    ASSERT_NE(s, nullptr);
+    s->activate();
+    ASSERT_EQ(s->ReportList->count(), 16);
+    QString enabled;
+    for (int i = 0; i < 16; ++i)
+        enabled += (s->ReportList->item(i)->flags() & Qt::ItemIsEnabled) ? '1' : '0';
+    // works, payments, balance and the two items that follow the balance
+    EXPECT_EQ(enabled, "1000010000001011");
+    EXPECT_EQ(s->ReportList->item(5)->text(), texts->text("TNS_PAY"));
+    // A tick on a disabled section does not count.
+    s->ReportList->item(0)->setCheckState(Qt::Checked);
+    s->ReportList->item(1)->setCheckState(Qt::Checked);
+    const summary::ReportChoice c = s->choice();
+    EXPECT_TRUE(c.sections[0]);
+    EXPECT_FALSE(c.sections[1]);
+    // Without administrator everything is allowed.
+    context.session_.CurrentRole = 0;
+    s->activate();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(s->ReportList->item(i)->flags() & Qt::ItemIsEnabled) << i;
+}
+
+TEST_F(ReportSheetTest, TheTwoModesExcludeEachOther) {
+    auto* s = make<summary::CommonReportSheet>("TabSheetCommonReport");
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->rbCommonReport1->isChecked());
+    EXPECT_FALSE(s->ReportList2->isEnabled());
+    EXPECT_NE(page->findChild<QWidget*>("PanelDateSlot"), nullptr);
+    s->ReportList->item(3)->setCheckState(Qt::Checked);
+    s->rbCommonReport2->click();
+    EXPECT_FALSE(s->rbCommonReport1->isChecked());
+    EXPECT_TRUE(s->ReportList2->isEnabled());
+    EXPECT_FALSE(s->ReportList->isEnabled());
+    EXPECT_EQ(s->ReportList->item(3)->checkState(), Qt::Checked);  // ticks kept
+    s->ReportList2->item(1)->setSelected(true);
+    summary::ReportChoice c = s->choice();
+    EXPECT_EQ(c.mode, summary::ReportChoice::Mode::Separate);
+    EXPECT_EQ(c.document, 1);
+    s->rbCommonReport1->click();
+    EXPECT_FALSE(s->rbCommonReport2->isChecked());
+    EXPECT_TRUE(s->ReportList->isEnabled());
+    EXPECT_FALSE(s->ReportList2->isEnabled());
+    EXPECT_TRUE(s->ReportList2->selectedItems().isEmpty());
+    c = s->choice();
+    EXPECT_EQ(c.mode, summary::ReportChoice::Mode::Common);
+    EXPECT_EQ(c.document, -1);
+    EXPECT_TRUE(c.sections[3]);
+    s->fillPeriod = [](summary::ReportChoice& r) {
+        r.from = QDate(2024, 1, 1);
+        r.sort = 2;
+    };
+    c = s->choice();
+    EXPECT_EQ(c.from, QDate(2024, 1, 1));
+    EXPECT_EQ(c.sort, 2);
 }
 
 }  // namespace

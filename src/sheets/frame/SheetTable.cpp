@@ -7,6 +7,7 @@
 #include "plan/sheet/ExplicationSheet.h"
 #include "sheets/frame/SecuritySheet.h"
 #include "sheets/frame/WorkSheet.h"
+#include "summary/sheets/CommonReportSheet.h"
 #include "summary/sheets/GanttSheet.h"
 #include "summary/sheets/PivotSheet.h"
 #include "summary/sheets/SpecPaySheet.h"
@@ -56,7 +57,8 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          "dsSupplyState", Off, {Off, ""}, {Off, ""}, "srcSupplyState", "", true, 0, "", "", Off,
          nullptr},
         {"TabSheetCommonReport", "TNS_REPORTS", 80, 490, "", "", "", Off, {Keep, ""}, {Keep, ""},
-         "", "", false, kReportPreview | kReportWord, "", "", Off, nullptr},
+         "", "", false, kReportPreview | kReportWord, "", "", Off,
+         &summary::makeCommonReportSheet},
         {"TabSheetTabel", "TNS_TABEL", 33, 390, "dsTabelView", "TabelView", "dsTabel;dsTabelPivot",
          Off, {Off, ""}, {On, "PersonPost"}, "srcTabel", "", true,
          kDebts | kNewMonth | kLeavesReportButtons, "Person", "FIO;Name_PersonStatus", On,
