@@ -45,22 +45,30 @@ void paintWorkDay(QPainter& painter, const QRect& cell, std::optional<int> code,
     const QRect bar = cell.adjusted(0, 3, 0, -3);
     painter.save();
     painter.fillRect(bar, workDayColor(code));
-    if (code && *code == 0) {
-        QFont f = font;
-        f.setBold(false);
-        f.setItalic(false);
-        f.setUnderline(false);
-        f.setStrikeOut(false);
+    if (code && *code == 0)
+        paintCompletionText(painter, bar, completion, font);
+    painter.restore();
+}
+
+void paintCompletionText(QPainter& painter, const QRect& bar, double completion,
+                         const QFont& font) {
+    painter.save();
+    QFont f = font;
+    f.setBold(false);
+    f.setItalic(false);
+    f.setUnderline(false);
+    f.setStrikeOut(false);
+    // 7 points; a font given in pixels (drawing on a page, not the screen) gets the
+    // 7 points of a 96 dpi screen.
+    if (font.pixelSize() > 0)
+        f.setPixelSize(9);
+    else
         f.setPointSize(7);
-        painter.setFont(f);
-        painter.setPen(Qt::black);
-        // Written from the bar's left edge, 1 pixel above its top, running on past the
-        // cell when the text is wider.
-        painter.setClipping(false);
-        const QFontMetrics m(f);
-        painter.drawText(QPoint(bar.left(), bar.top() - 1 + m.ascent()),
-                         completionText(completion));
-    }
+    painter.setFont(f);
+    painter.setPen(Qt::black);
+    // From the bar's left edge, 1 pixel above its top.
+    const QFontMetrics m(f);
+    painter.drawText(QPoint(bar.left(), bar.top() - 1 + m.ascent()), completionText(completion));
     painter.restore();
 }
 

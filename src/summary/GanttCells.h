@@ -44,6 +44,10 @@ QString completionText(double completion);
 void paintWorkDay(QPainter& painter, const QRect& cell, std::optional<int> code, double completion,
                   const QFont& font);
 void paintSupplyDay(QPainter& painter, const QRect& cell, std::optional<int> code);
+// The completion text of a last done day whose bar is `bar` (its cell narrowed by 3
+// pixels at top and bottom). A grid painting cell by cell writes it again over the next
+// day's cell, so the text runs on where it is wider than its own cell.
+void paintCompletionText(QPainter& painter, const QRect& bar, double completion, const QFont& font);
 void paintChartDay(QPainter& painter, ChartKind kind, const QRect& cell, std::optional<int> code,
                    double completion, const QFont& font);
 

@@ -29,7 +29,8 @@ GanttPainter::GanttPainter(ChartKind kind, YearMonth month, const std::vector<Ga
         textWidths = {300};
     else
         textWidths = {200, 80};
-    font.setPointSize(8);
+    // In pixels of the chart, so that a page of any resolution shows the same picture.
+    font.setPixelSize(11);
 }
 
 int GanttPainter::width() const {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -208,6 +209,20 @@ void GanttSheet::addColumns(browse::TZarnDBGrid& grid) {
             *cell.painter, kind, cell.rect,
             code.isValid() && !code.isNull() ? std::optional<int>(code.toInt()) : std::nullopt,
             completion, cell.font);
+        // The day before, when it is the last done day, writes its text on into this cell.
+        if (kind == ChartKind::Work && day > 1) {
+            const QString before = QStringLiteral("ext") + QString::number(day - 1);
+            const browse::GridColumn* prev = cell.grid->columnByField(before);
+            const QVariant prevCode = cell.value(before);
+            if (prev && prev->isVisible() && prevCode.isValid() && !prevCode.isNull() &&
+                prevCode.toInt() == 0) {
+                cell.painter->save();
+                cell.painter->setClipRect(cell.rect);
+                const QRect prevBar = cell.rect.adjusted(0, 3, 0, -3).translated(-prev->width(), 0);
+                paintCompletionText(*cell.painter, prevBar, completion, cell.font);
+                cell.painter->restore();
+            }
+        }
         cell.handled = true;
     };
 }
