@@ -12,6 +12,7 @@ packages=(
   python3-openpyxl unrtf
   qt6-translations-l10n
   mdbtools-dev libmdb3 mdbtools
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace jet {
 class Connection;
@@ -68,6 +69,11 @@ public:
     virtual void RefreshLookups() = 0;
     // A lookup list that RefreshLookups reopens; lists are kept in the order added.
     virtual void addLookup(std::function<void()> refresh) = 0;
+    // A value the layout file keeps for one of the sheet's own paths (listed in its
+    // layoutPaths), and setting it for the next write of the file. A context without a
+    // layout store keeps nothing.
+    virtual std::optional<QString> layoutValue(const QString&) const { return std::nullopt; }
+    virtual void setLayoutValue(const QString&, const QString&) {}
 };
 
 }  // namespace app

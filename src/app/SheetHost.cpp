@@ -55,6 +55,14 @@ void SheetHost::registerGrid(browse::TZarnDBGrid* grid, const QString& path, int
     form_.gridLayouts().registerGrid(grid, path, parts);
 }
 
+std::optional<QString> SheetHost::layoutValue(const QString& path) const {
+    return form_.store_.value(path);
+}
+
+void SheetHost::setLayoutValue(const QString& path, const QString& value) {
+    form_.store_.setValue(path, value);
+}
+
 security::AccessStore* SheetHost::accessStore() const {
     return form_.database_.get();
 }

@@ -22,6 +22,8 @@ public:
     data::TZarnADODataSet* dsObjectTree() const override;
     data::TZarnADODataSet* dsPost() const override;
     void registerGrid(browse::TZarnDBGrid* grid, const QString& path, int parts) override;
+    std::optional<QString> layoutValue(const QString& path) const override;
+    void setLayoutValue(const QString& path, const QString& value) override;
     security::AccessStore* accessStore() const override;
     QString sectionText() const override;
     void showSection(const QString& text) override;

@@ -17,6 +17,9 @@ int runPlan(const std::vector<std::string>& args, Io& io);
 int runImportMdb(const std::vector<std::string>& args, Io& io);
 int runGroup(const std::vector<std::string>& args, Io& io);
 int runTotal(const std::vector<std::string>& args, Io& io);
+int runPivot(const std::vector<std::string>& args, Io& io);
+int runGantt(const std::vector<std::string>& args, Io& io);
+int runExpenses(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -52,6 +55,18 @@ const std::vector<Command>& commands() {
          runGroup},
         {"total", "DB VIEW FIELD [--object ID]",
          "print the footer total of a field per currency (2, 3, 4, then 0 for all)", runTotal},
+        {"pivot", "DB OBJECT work|material|balance [--lang FILE]",
+         "print a summary of an object as its sheet shows it, with its footer rows", runPivot},
+        {"gantt",
+         "DB OBJECT YEAR MONTH [--supply] [--today YYYY-MM-DD] (--codes | --out F.png|F.pdf) "
+         "[--lang FILE]",
+         "print the day codes of an object's month chart, or write the chart as a picture or "
+         "printout",
+         runGantt},
+        {"expenses", "DB OBJECT [--bases XXXX] [--lang FILE]",
+         "print an object's expenses as the expenses sheet shows them (bases: W, S or A per "
+         "group)",
+         runExpenses},
     };
     return list;
 }

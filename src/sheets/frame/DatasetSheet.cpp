@@ -144,10 +144,12 @@ void DatasetSheet::buildPage() {
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 2);
 
+    const QString gridPath = kind_.gridLayoutPath.isEmpty()
+                                 ? kind_.gridPanelName + QLatin1Char('.') + kind_.gridName
+                                 : kind_.gridLayoutPath;
     context().registerGrid(grid_,
-                           QStringLiteral("FormPanel.") + name() + QLatin1Char('.') +
-                               kind_.gridPanelName + QLatin1Char('.') + kind_.gridName,
-                           browse::LayoutAll);
+                           QStringLiteral("FormPanel.") + name() + QLatin1Char('.') + gridPath,
+                           kind_.gridLayoutParts);
     // Leaving the form area (the focus goes outside it) posts what was typed there.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (!formArea_ || !old || !formArea_->isAncestorOf(old))

@@ -52,6 +52,10 @@ struct RecordKind {
     QString gridPanelName;
     QString gridName;
     QString formName;
+    // Where the layout store keeps the grid, below "FormPanel.<sheet>.", when it is not
+    // "<gridPanelName>.<gridName>", and which parts of it (browse::LayoutPart).
+    QString gridLayoutPath;
+    int gridLayoutParts = 0xF;
 };
 
 // The base of the record and catalogue sheets: the view dataset and its grid, the edit

@@ -7,6 +7,10 @@
 #include "plan/sheet/ExplicationSheet.h"
 #include "sheets/frame/SecuritySheet.h"
 #include "sheets/frame/WorkSheet.h"
+#include "summary/sheets/CommonReportSheet.h"
+#include "summary/sheets/GanttSheet.h"
+#include "summary/sheets/PivotSheet.h"
+#include "summary/sheets/SpecPaySheet.h"
 
 namespace app {
 
@@ -37,7 +41,7 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          nullptr},
         {"TabSheetPivotMaterial", "TNS_MATPIVOT", 25, 320, "dsPivotMaterial", "PivotMaterialRest",
          "", Off, {Keep, ""}, {Keep, ""}, "", "", true, 0, "Material", "Name_Post;Unit", On,
-         nullptr},
+         &summary::makePivotMaterialSheet},
         {"TabSheetMaterial", "TNS_MATERIAL_TABSHEET", 22, 320, "dsMaterialView", "MaterialView",
          "dsMaterials", Off, {On, "MaterialPost"}, {Off, ""}, "srcMaterials", "", true, 0,
          "Material", "Mat", Off, nullptr},
@@ -53,7 +57,8 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          "dsSupplyState", Off, {Off, ""}, {Off, ""}, "srcSupplyState", "", true, 0, "", "", Off,
          nullptr},
         {"TabSheetCommonReport", "TNS_REPORTS", 80, 490, "", "", "", Off, {Keep, ""}, {Keep, ""},
-         "", "", false, kReportPreview | kReportWord, "", "", Off, nullptr},
+         "", "", false, kReportPreview | kReportWord, "", "", Off,
+         &summary::makeCommonReportSheet},
         {"TabSheetTabel", "TNS_TABEL", 33, 390, "dsTabelView", "TabelView", "dsTabel;dsTabelPivot",
          Off, {Off, ""}, {On, "PersonPost"}, "srcTabel", "", true,
          kDebts | kNewMonth | kLeavesReportButtons, "Person", "FIO;Name_PersonStatus", On,
@@ -67,12 +72,14 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
         {"TabSheetSecurity", "TNS_SECURITY", 90, 500, "", "", "", Off, {Keep, ""}, {Keep, ""}, "",
          "", false, kSecurityApply, "", "", Off, &sheets::makeSecuritySheet},
         {"TabSheetPivotWork", "TNS_WORKPIVOT", 12, 280, "dsPivotWork", "PivotWorkRest", "", Off,
-         {Keep, ""}, {Keep, ""}, "", "", true, 0, "Work", "Name_Post;Unit", On, nullptr},
+         {Keep, ""}, {Keep, ""}, "", "", true, 0, "Work", "Name_Post;Unit", On,
+         &summary::makePivotWorkSheet},
         {"TabSheetIncoming", "TNS_INCOMING", 61, 390, "dsIncomingView", "IncomingView",
          "dsIncoming", On, {Off, ""}, {Off, ""}, "srcIncoming", "IncomingDup", true, 0, "Person",
          "FIO;Name_PersonStatus", On, nullptr},
         {"TabSheetBalance", "TNS_BALANCE", 62, 390, "dsBalance", "PivotPaysRest", "", Park,
-         {Keep, ""}, {Keep, ""}, "", "", true, 0, "Person", "FIO;Name_PersonStatus", On, nullptr},
+         {Keep, ""}, {Keep, ""}, "", "", true, 0, "Person", "FIO;Name_PersonStatus", On,
+         &summary::makeBalanceSheet},
         {"TabSheetDevice", "TNS_COMMONLIST", 51, 0, "dsDeviceView", "DeviceView", "dsDevice", On,
          {Off, ""}, {On, "PersonPost"}, "srcDevice", "DeviceDup", true, 0, "DevType", "Type;Mark",
          Off, nullptr},
@@ -91,15 +98,15 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          {Off, ""}, {Off, ""}, "srcRole", "", true, 0, "", "", Off, nullptr},
         {"TabSheetGanttWork", "TNS_DIAGRAM", 13, 0, "dsGanttWorkView", "GanttWorkView",
          "dsGanttWork", Keep, {Off, ""}, {Off, ""}, "", "", true, 0, "Work", "Name_Post;Unit", On,
-         nullptr},
+         &summary::makeGanttWorkSheet},
         {"TabSheetGanttMaterial", "TNS_DIAGRAM", 26, 0, "dsGanttMaterialView", "GanttMaterialView",
          "dsGanttMaterial", Keep, {Off, ""}, {Off, ""}, "", "", true, 0, "Material",
-         "Name_Post;Unit", On, nullptr},
+         "Name_Post;Unit", On, &summary::makeGanttMaterialSheet},
         {"TabSheetDeviceObject", "TNS_ATOBJECT", 50, 0, "dsDeviceObjectView", "DeviceObjectView",
          "dsDeviceObject;dsDevice", On, {On, "DeviceCost"}, {On, "PersonPost"},
          "srcDeviceObject", "", true, 0, "DevType", "Type;Mark", On, nullptr},
         {"TabSheetSpecPay", "TNS_COMMON_EXPENSES", 63, 0, "", "", "", Off, {Keep, ""}, {Keep, ""},
-         "", "", false, 0, "", "", Off, nullptr},
+         "", "", false, 0, "", "", Off, &summary::makeSpecPaySheet},
     }};
     // clang-format on
     return t;

@@ -4,7 +4,9 @@
 
 #include <QTemporaryDir>
 #include <QWidget>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,13 @@ public:
     app::Sheet* activeSheet() const override { return active; }
     void RefreshLookups() override;
     void addLookup(std::function<void()> refresh) override { lookups.push_back(refresh); }
+    std::optional<QString> layoutValue(const QString& path) const override {
+        const auto it = layout.find(path);
+        return it == layout.end() ? std::nullopt : std::optional<QString>(it->second);
+    }
+    void setLayoutValue(const QString& path, const QString& value) override {
+        layout[path] = value;
+    }
 
     jet::Connection* connection_ = nullptr;
     db::SqlRunner* runner_ = nullptr;
@@ -59,6 +68,7 @@ public:
     QString datasetRights = QStringLiteral("RAED");
     QString statementRights = QStringLiteral("RAEDU");
     std::vector<QString> gridPaths;
+    std::map<QString, QString> layout;  // the layout file's values of the sheets' paths
     std::vector<QString> shownSections;
     std::vector<std::function<void()>> lookups;
     int refreshes = 0;
