@@ -42,10 +42,15 @@ struct ReportChoice {
     std::array<bool, kReportSections> sections{};
     // The chosen separate document (index in kReportDocuments), none when -1.
     int document = -1;
-    // The period of the date panel (either end may be open) and its sort choice.
+    // The period of the date panel (either end may be open) and its sort choice
+    // (0 by date, 1 by name).
     std::optional<QDate> from;
     std::optional<QDate> to;
     int sort = 0;
+    // The same period as the condition that follows "NDate" in a statement, and as
+    // the text printed under a report's title; both empty for all dates.
+    QString dateCondition;
+    QString dateDescription;
 };
 
 }  // namespace summary

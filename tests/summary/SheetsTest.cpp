@@ -16,6 +16,7 @@
 #include "FrameFixture.h"
 #include "app/Sheets.h"
 #include "browse/DBEdit.h"
+#include "browse/PanelDate.h"
 #include "browse/ZarnDBGrid.h"
 #include "data/ZarnADODataSet.h"
 #include "summary/sheets/CommonReportSheet.h"
@@ -421,13 +422,39 @@ TEST_F(ReportSheetTest, TheTwoModesExcludeEachOther) {
     EXPECT_EQ(c.mode, summary::ReportChoice::Mode::Common);
     EXPECT_EQ(c.document, -1);
     EXPECT_TRUE(c.sections[3]);
-    s->fillPeriod = [](summary::ReportChoice& r) {
-        r.from = QDate(2024, 1, 1);
-        r.sort = 2;
-    };
+}
+
+TEST_F(ReportSheetTest, TheChoiceCarriesTheDatePanelsPeriodAndSort) {
+    auto* s = make<summary::CommonReportSheet>("TabSheetCommonReport");
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->PanelDate, nullptr);
+    EXPECT_EQ(s->PanelDate->parentWidget(), page->findChild<QWidget*>("PanelDateSlot"));
+
+    s->PanelDate->rbFromTo->setChecked(true);
+    s->PanelDate->editFromDate->setText("1.3.2006");
+    s->PanelDate->editToDate->setText("31.3.2006");
+    s->PanelDate->rbSortByName->setChecked(true);
+    summary::ReportChoice c = s->choice();
+    EXPECT_EQ(c.from, QDate(2006, 3, 1));
+    EXPECT_EQ(c.to, QDate(2006, 3, 31));
+    EXPECT_EQ(c.dateCondition, " Between #3/1/2006# and #3/31/2006#");
+    EXPECT_FALSE(c.dateDescription.isEmpty());
+    EXPECT_EQ(c.sort, 1);
+
+    s->PanelDate->rbLastDays->setChecked(true);
+    s->PanelDate->editLastDays->setValue(7);
     c = s->choice();
-    EXPECT_EQ(c.from, QDate(2024, 1, 1));
-    EXPECT_EQ(c.sort, 2);
+    EXPECT_EQ(c.from, QDate::currentDate().addDays(-7));
+    EXPECT_FALSE(c.to.has_value());
+    EXPECT_TRUE(c.dateCondition.contains("DateAdd(\"d\",-7,Date())")) << c.dateCondition.toStdString();
+
+    s->PanelDate->rbDateAll->setChecked(true);
+    s->PanelDate->rbSortByDate->setChecked(true);
+    c = s->choice();
+    EXPECT_FALSE(c.from.has_value());
+    EXPECT_FALSE(c.to.has_value());
+    EXPECT_TRUE(c.dateCondition.isEmpty());
+    EXPECT_EQ(c.sort, 0);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include "summary/sheets/CommonReportSheet.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
 
 #include "app/Session.h"
 #include "app/SheetContext.h"
 #include "app/Texts.h"
+#include "browse/PanelDate.h"
+#include "browse/core/DateConditions.h"
 #include "db/Rights.h"
 #include "db/SqlRunner.h"
 
@@ -34,9 +39,15 @@ CommonReportSheet::CommonReportSheet(app::SheetContext& context, QWidget* page)
     for (std::size_t i = 0; i < kReportDocuments.size(); ++i)
         new QListWidgetItem(ReportList2);
     ReportList2->setEnabled(false);
-    // The date panel of the browsing part is placed here.
+    // The report period and its sort choice.
     PanelDateSlot = new QWidget(page);
     PanelDateSlot->setObjectName(QStringLiteral("PanelDateSlot"));
+    auto* slotLayout = new QVBoxLayout(PanelDateSlot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    PanelDate = new browse::PanelDate(PanelDateSlot);
+    PanelDate->setObjectName(QStringLiteral("PanelDate"));
+    slotLayout->addWidget(PanelDate);
+    slotLayout->addStretch(1);
     l->addWidget(rbCommonReport1, 0, 0);
     l->addWidget(ReportList, 1, 0);
     l->addWidget(rbCommonReport2, 0, 1);
@@ -58,6 +69,7 @@ void CommonReportSheet::setLabels() {
         ReportList->item(i)->setText(t.text(QString::fromLatin1(kReportSectionList[i].captionKey)));
     for (int i = 0; i < static_cast<int>(kReportDocuments.size()); ++i)
         ReportList2->item(i)->setText(t.text(QString::fromLatin1(kReportDocuments[i])));
+    PanelDate->setTexts([&t](const QString& key) { return t.text(key); });
 }
 
 void CommonReportSheet::chooseCommon() {
@@ -102,9 +114,21 @@ ReportChoice CommonReportSheet::choice() const {
     }
     if (c.mode == ReportChoice::Mode::Separate && !ReportList2->selectedItems().isEmpty())
         c.document = ReportList2->row(ReportList2->selectedItems().front());
-    if (fillPeriod)
-        fillPeriod(c);
+    fillPeriod(c);
     return c;
+}
+
+void CommonReportSheet::fillPeriod(ReportChoice& c) const {
+    PanelDate->rebuild();
+    c.dateCondition = PanelDate->condition();
+    c.dateDescription = PanelDate->description();
+    c.sort = PanelDate->sortChoice();
+    if (PanelDate->rbFromTo->isChecked()) {
+        c.from = browse::readDateBox(PanelDate->editFromDate->displayText());
+        c.to = browse::readDateBox(PanelDate->editToDate->displayText());
+    } else if (PanelDate->rbLastDays->isChecked() && !c.dateCondition.isEmpty()) {
+        c.from = QDate::currentDate().addDays(-PanelDate->editLastDays->value());
+    }
 }
 
 std::unique_ptr<app::Sheet> makeCommonReportSheet(app::SheetContext& context, QWidget* page) {

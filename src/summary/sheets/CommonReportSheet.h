@@ -9,6 +9,10 @@
 class QListWidget;
 class QRadioButton;
 
+namespace browse {
+class PanelDate;
+}
+
 namespace summary {
 
 // The reports sheet: the common report made of ticked sections (each enabled by the
@@ -26,6 +30,7 @@ public:
     QListWidget* ReportList = nullptr;
     QListWidget* ReportList2 = nullptr;
     QWidget* PanelDateSlot = nullptr;
+    browse::PanelDate* PanelDate = nullptr;
 
     // rbCommonReport1 / rbCommonReport2 chosen.
     void chooseCommon();
@@ -33,8 +38,8 @@ public:
     // Each section enabled by the read right of its target for the current role.
     void applyRights();
     ReportChoice choice() const;
-    // The date panel's part of the choice, set by whoever owns the panel.
-    std::function<void(ReportChoice&)> fillPeriod;
+    // The date panel's part of the choice: the panel's period, condition and sort.
+    void fillPeriod(ReportChoice& choice) const;
 
 private:
     void setLabels();
