@@ -14,6 +14,8 @@ int runConvert(const std::vector<std::string>& args, Io& io);
 int runHint(const std::vector<std::string>& args, Io& io);
 int runWords(const std::vector<std::string>& args, Io& io);
 int runPlan(const std::vector<std::string>& args, Io& io);
+int runDebts(const std::vector<std::string>& args, Io& io);
+int runPersonAccount(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -41,6 +43,13 @@ const std::vector<Command>& commands() {
          "replay plan editor events read from standard input on an object's plan; print its "
          "elements",
          runPlan},
+        {"debts", "DB (--object ID | --all) [--by-person]",
+         "print the debts of an object's persons with the footer per currency, or each "
+         "person's balance",
+         runDebts},
+        {"person-account", "DB FIO",
+         "print a person's account lines on every object with the footer per currency",
+         runPersonAccount},
     };
     return list;
 }
