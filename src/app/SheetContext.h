@@ -68,6 +68,12 @@ public:
     virtual void RefreshLookups() = 0;
     // A lookup list that RefreshLookups reopens; lists are kept in the order added.
     virtual void addLookup(std::function<void()> refresh) = 0;
+    // The module of another sheet by its name ("TabSheetPersonObject"); nullptr when it
+    // has none.
+    virtual Sheet* sheetObject(const char* name) const {
+        (void)name;
+        return nullptr;
+    }
 };
 
 }  // namespace app

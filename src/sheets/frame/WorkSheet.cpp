@@ -15,6 +15,7 @@
 #include "data/Helpers.h"
 #include "data/ZarnADODataSet.h"
 #include "db/Helpers.h"
+#include "sheets/money/PersonWorkSheet.h"
 
 namespace sheets {
 
@@ -204,6 +205,17 @@ void WorkSheet::formLeft() {
         "update Posts set Name_Post=:Name_Post where ID_Post in (select ID_Post from "
         "PersonWorkView where ID_Work=:ID_Work);",
         p);
+}
+
+bool WorkSheet::canGiveWork() const {
+    return viewDataset()->isActive() && !viewDataset()->isEmpty();
+}
+
+void WorkSheet::GiveWork() {
+    data::TZarnADODataSet* work = editData();
+    if (!canGiveWork() || !work->isActive() || work->isEmpty())
+        return;
+    giveWork(context(), work->field("ID_Work").asInteger(), work->field("IPost").asInteger());
 }
 
 std::unique_ptr<app::Sheet> makeWorkSheet(app::SheetContext& context, QWidget* page) {

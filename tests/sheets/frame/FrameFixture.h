@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     app::Sheet* activeSheet() const override { return active; }
     void RefreshLookups() override;
     void addLookup(std::function<void()> refresh) override { lookups.push_back(refresh); }
+    app::Sheet* sheetObject(const char* name) const override {
+        const auto i = sheets.find(QString::fromLatin1(name));
+        return i == sheets.end() ? nullptr : i->second;
+    }
 
     jet::Connection* connection_ = nullptr;
     db::SqlRunner* runner_ = nullptr;
@@ -66,6 +71,8 @@ public:
     bool returnButtons = false;
     app::Sheet* active = nullptr;
     std::vector<app::Sheet*> shownSheets;
+    // The modules sheetObject finds, by sheet name.
+    std::map<QString, app::Sheet*> sheets;
 };
 
 // A supplied database with two objects (1 and 2) and the program's Russian texts;
