@@ -14,6 +14,7 @@
 #include "data/Helpers.h"
 #include "data/ZarnADODataSet.h"
 #include "sheets/frame/DatasetSheet.h"
+#include "sheets/people/PersonCreationBox.h"
 
 namespace sheets {
 
@@ -86,13 +87,16 @@ void PersonList::close() {
     dataset_->setConnection(nullptr);
 }
 
-void setUpPersonBox(browse::DBLookupComboBox& box, PersonList& list, const app::Texts& texts) {
+void setUpPersonBox(browse::DBLookupComboBox& box, PersonList& list, app::SheetContext& context) {
+    const app::Texts& texts = context.texts();
     list.dataset()->setDisplayLabel("FIO", texts.text(QStringLiteral("TNS_FIO")));
     list.dataset()->setDisplayLabel("Name_PersonStatus", texts.text(QStringLiteral("TNS_STATUS")));
     box.setListSource(list.source(), QStringLiteral("ID_Person"), QStringLiteral("FIO"));
     box.setDropDownFields({QStringLiteral("FIO"), QStringLiteral("Name_PersonStatus")}, true);
     box.setTextEditable(true);
     box.addEditButton();
+    // A name typed that the list does not show makes the person on the object.
+    attachPersonCreation(&box, context);
 }
 
 void jumpFromBox(app::SheetContext& context, browse::DBLookupComboBox& box) {

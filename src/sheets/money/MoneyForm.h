@@ -68,8 +68,9 @@ private:
 };
 
 // A person box over the list: key ID_Person, FIO shown, FIO and status in the drop-down
-// with titles (sortable by a click on a title), the name may be typed.
-void setUpPersonBox(browse::DBLookupComboBox& box, PersonList& list, const app::Texts& texts);
+// with titles (sortable by a click on a title), a name typed that the list does not show
+// creates the person on the current object.
+void setUpPersonBox(browse::DBLookupComboBox& box, PersonList& list, app::SheetContext& context);
 
 // The ellipsis of a lookup box: the jump to its catalogue sheet (the persons on the
 // object, the works), the box's key located there.

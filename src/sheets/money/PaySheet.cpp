@@ -142,7 +142,7 @@ void PaySheet::buildForm(QWidget* area) {
              in ? "labIncomingName" : "labPayName");
     editFIO = new browse::DBLookupComboBox(area);
     editFIO->bind(editSource(), QStringLiteral("IPerson"));
-    setUpPersonBox(*editFIO, *persons_, context().texts());
+    setUpPersonBox(*editFIO, *persons_, context());
     rows.add(editFIO, in ? "editIncomingFIO" : "editPayFIO", in ? "labIncomingFIO" : "labPayFIO");
     connect(editFIO, &browse::LookupComboBox::editButtonClicked, this,
             [this](int) { browse::guarded([this] { jumpFromBox(context(), *editFIO); }); });

@@ -267,7 +267,7 @@ void PersonWorkSheet::buildForm(QWidget* area) {
 
     editPersonWorkPerson = new browse::DBLookupComboBox(area);
     editPersonWorkPerson->bind(editSource(), QStringLiteral("IPerson"));
-    setUpPersonBox(*editPersonWorkPerson, *persons_, context().texts());
+    setUpPersonBox(*editPersonWorkPerson, *persons_, context());
     rows.add(editPersonWorkPerson, "editPersonWorkPerson", "labPersonWorkPerson");
     connect(editPersonWorkPerson, &browse::LookupComboBox::editButtonClicked, this, [this](int) {
         browse::guarded([this] { jumpFromBox(context(), *editPersonWorkPerson); });

@@ -10,6 +10,7 @@
 
 #include "MoneyFixture.h"
 #include "app/CatalogJump.h"
+#include "browse/DBEdit.h"
 #include "browse/DBLookupComboBox.h"
 #include "sheets/money/MoneyForm.h"
 #include "sheets/money/PaySheet.h"
@@ -171,6 +172,35 @@ TEST_F(PaySheetTest, ThePersonBoxJumpsToThePersonAndBack) {
         scalar("select IPerson from Pays where ID_Pay = :ID;", {{"ID", jet::Value::integer(id)}}),
         chosen);
     EXPECT_EQ(pays->editFIO->text(), "Сидоров");
+}
+
+TEST_F(PaySheetTest, ANameTypedIntoThePersonBoxMakesThePersonOnTheObject) {
+    addPerson(1, "Иванов");
+    const std::int64_t id = addPay(1, 0, 10, 2, false);
+    show(pays);
+    // Focus changes reach the boxes in an active window only.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(pays->view()->locate("ID_Pay", jet::Value::integer(id)));
+    QLineEdit* typed = pays->editFIO->lineEdit();
+    typed->setFocus(Qt::OtherFocusReason);
+    typed->selectAll();
+    const QString name = "Smith \"Jr\"; --";
+    QTest::keyClicks(typed, name);
+    pays->editComments->lineEdit()->setFocus(Qt::OtherFocusReason);
+    pays->formExit();
+
+    const std::int64_t person = scalar("select max(ID_Person) from Persons;");
+    EXPECT_EQ(rows("select PersonList.FIO, Persons.IObject from Persons inner join PersonList "
+                   "on Persons.IPersonList = PersonList.ID_PersonList where ID_Person = :P;",
+                   {{"P", jet::Value::integer(person)}}),
+              std::vector<std::string>{name.toStdString() + "|1"});
+    EXPECT_EQ(
+        scalar("select IPerson from Pays where ID_Pay = :ID;", {{"ID", jet::Value::integer(id)}}),
+        person);
+    EXPECT_EQ(pays->editFIO->text(), name);
+    // The box's list knows the new person.
+    EXPECT_TRUE(pays->personList()->dataset()->locate("ID_Person", jet::Value::integer(person)));
 }
 
 }  // namespace
