@@ -144,9 +144,11 @@ void DatasetSheet::buildPage() {
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 2);
 
+    const QString gridPath = kind_.layoutGridPath.isEmpty()
+                                 ? kind_.gridPanelName + QLatin1Char('.') + kind_.gridName
+                                 : kind_.layoutGridPath;
     context().registerGrid(grid_,
-                           QStringLiteral("FormPanel.") + name() + QLatin1Char('.') +
-                               kind_.gridPanelName + QLatin1Char('.') + kind_.gridName,
+                           QStringLiteral("FormPanel.") + name() + QLatin1Char('.') + gridPath,
                            browse::LayoutAll);
     // Leaving the form area (the focus goes outside it) posts what was typed there.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
@@ -213,6 +215,10 @@ void DatasetSheet::deactivate() {
 
 QStringList DatasetSheet::layoutPaths() const {
     // The grid panel's height and the grid's columns.
+    if (!kind_.layoutGridPath.isEmpty())
+        return browse::TZarnDBGrid::layoutPaths(
+            QStringLiteral("FormPanel.") + name() + QLatin1Char('.') + kind_.layoutGridPath,
+            browse::LayoutAll);
     const QString panel =
         QStringLiteral("FormPanel.") + name() + QLatin1Char('.') + kind_.gridPanelName;
     QStringList out{panel + QStringLiteral(".<P>.Height")};

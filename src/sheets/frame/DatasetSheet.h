@@ -52,6 +52,9 @@ struct RecordKind {
     QString gridPanelName;
     QString gridName;
     QString formName;
+    // The grid's path under the page in the layout file when the file keeps it on no
+    // panel of its own ("GridDebt"); empty: the panel's height and "panel.grid".
+    QString layoutGridPath;
 };
 
 // The base of the record and catalogue sheets: the view dataset and its grid, the edit

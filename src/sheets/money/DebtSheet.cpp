@@ -32,6 +32,7 @@ RecordKind debtKind() {
     k.gridPanelName = QStringLiteral("PanelGridDebt");
     k.gridName = QStringLiteral("GridDebt");
     k.formName = QStringLiteral("ScrollBoxDebtForm");
+    k.layoutGridPath = QStringLiteral("GridDebt");
     return k;
 }
 
