@@ -34,6 +34,7 @@
 #include "db/Upgrade.h"
 #include "jet/Connection.h"
 #include "sheets/frame/WorkSheet.h"
+#include "sheets/money/DebtSheet.h"
 #include "sheets/money/PersonWorkSheet.h"
 #include "tree/ObjectTree.h"
 
@@ -208,6 +209,7 @@ void BM_DebtSheetWithItsFooters(benchmark::State& state) {
     QString text;
     for (auto _ : state) {
         p.sheet->activate();
+        static_cast<sheets::DebtSheet*>(p.sheet.get())->fitShownRows();
         for (int row = 0; row < 3; ++row)
             text = g->footerCellText(summa, row);
         benchmark::DoNotOptimize(text);
@@ -236,12 +238,25 @@ void BM_BareUpdateOfTheAssignments(benchmark::State& state) {
 }
 BENCHMARK(BM_BareUpdateOfTheAssignments)->Unit(benchmark::kMillisecond);
 
-void BM_RenameOnLeavingTheWorkForm(benchmark::State& state) {
+// Leaving the form of a work: the posting posted, the view read again, the assignments
+// renamed. Without assignments: a work of the same object that has none, the same
+// steps with nothing to rename.
+void leaveTheWorkForm(benchmark::State& state, bool withAssignments) {
     Bench& b = bench();
     b.selectObject(2);
     Page p("TabSheetWork");
     auto* works = static_cast<sheets::WorkSheet*>(p.sheet.get());
     works->activate();
+    if (!withAssignments) {
+        b.db->execute(
+            "insert into Posts (Name_Post, ICurrency, Active, Commited) values ('Roof', 2, true, "
+            "true)");
+        b.db->execute("insert into Works (IObject, IPost) values (2, :P)",
+                      {{"P", jet::Value::integer(b.db->lastInsertId())}});
+        const std::int64_t roof = b.db->lastInsertId();
+        data::ReopenKeepPosition(*works->view());
+        works->view()->locate("ID_Work", jet::Value::integer(roof));
+    }
     b.post->setMaster(works->view());
     int n = 0;
     for (auto _ : state) {
@@ -250,14 +265,26 @@ void BM_RenameOnLeavingTheWorkForm(benchmark::State& state) {
         works->formExit();
     }
     const std::string expected = "Wall " + std::to_string(n);
-    if (b.db->scalar("select count(*) from PersonWorkView where Name_Post = :N",
-                     {{"N", jet::Value::text(expected)}})
-            .toInt() != kAssignments)
+    if (!withAssignments) {
+        b.db->execute("delete from Works where IObject = 2 and ID_Work <> :W",
+                      {{"W", jet::Value::integer(b.renamedWork)}});
+    } else if (b.db->scalar("select count(*) from PersonWorkView where Name_Post = :N",
+                            {{"N", jet::Value::text(expected)}})
+                   .toInt() != kAssignments)
         state.SkipWithError("not every assignment renamed");
     b.post->setMaster(nullptr);
     works->deactivate();
 }
-BENCHMARK(BM_RenameOnLeavingTheWorkForm)->Unit(benchmark::kMillisecond);
+
+void BM_LeavingTheWorkFormWith5000Assignments(benchmark::State& state) {
+    leaveTheWorkForm(state, true);
+}
+BENCHMARK(BM_LeavingTheWorkFormWith5000Assignments)->Unit(benchmark::kMillisecond);
+
+void BM_LeavingTheWorkFormWithoutAssignments(benchmark::State& state) {
+    leaveTheWorkForm(state, false);
+}
+BENCHMARK(BM_LeavingTheWorkFormWithoutAssignments)->Unit(benchmark::kMillisecond);
 
 // --- A new assignment on an object of 20 000 works ----------------------------------------
 

@@ -202,8 +202,8 @@ void WorkSheet::formLeft() {
     const jet::Params p{{"Name_Post", (own ? post : v)->field("Name_Post").value()},
                         {"ID_Work", v->field("ID_Work").value()}};
     r->execChecked(
-        "update Posts set Name_Post=:Name_Post where ID_Post in (select ID_Post from "
-        "PersonWorkView where ID_Work=:ID_Work);",
+        "update Posts set Name_Post=:Name_Post where ID_Post in (select IPost from PersonWork "
+        "where IWork=:ID_Work);",
         p);
 }
 

@@ -1,6 +1,11 @@
 #include "sheets/money/DebtSheet.h"
 
 #include <QColor>
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
 
 #include "app/SheetContext.h"
 #include "app/Texts.h"
@@ -52,7 +57,7 @@ QColor DebtSheet::oddRowColor() {
 void DebtSheet::addColumns(browse::TZarnDBGrid& grid) {
     addMoneyColumns(grid, kColumns);
     grid.setTitleLines(2);
-    grid.setAutoRowHeight(true);
+    grid.setWordWrap(true);
     grid.drawColumnCell = [](browse::CellDrawInfo& cell) {
         if (cell.row % 2 == 1)
             cell.background = oddRowColor();
@@ -71,6 +76,48 @@ void DebtSheet::addColumns(browse::TZarnDBGrid& grid) {
     connect(viewDataset(), &data::Dataset::rowsReset, &grid, [g = &grid] { g->updateFooter(); });
     connect(viewDataset(), &data::Dataset::activeChanged, &grid,
             [g = &grid](bool) { g->updateFooter(); });
+    // Rows are fitted as they come into view.
+    connect(viewDataset(), &data::Dataset::rowsReset, this, [this] { fitSoon(); });
+    connect(grid.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitSoon(); });
+    connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this, [this] { fitSoon(); });
+}
+
+void DebtSheet::fitSoon() {
+    if (fitPending_)
+        return;
+    fitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitPending_ = false;
+        fitShownRows();
+    });
+}
+
+void DebtSheet::fitShownRows() {
+    browse::TZarnDBGrid* g = grid();
+    if (!g || !g->model())
+        return;
+    QHeaderView* rows = g->verticalHeader();
+    const int base = rows->defaultSectionSize();
+    const QFontMetrics fm(g->font());
+    const int n = g->model()->rowCount();
+    const int height = g->viewport()->height();
+    int y = 0;
+    for (int r = std::max(0, g->rowAt(0)); r < n && y < height; ++r) {
+        int h = base;
+        for (int i = 0; i < g->columnCount(); ++i) {
+            const browse::GridColumn* c = g->column(i);
+            if (!c->isVisible())
+                continue;
+            const QString text = g->cellText(r, c);
+            if (text.isEmpty())
+                continue;
+            const QRect box(0, 0, std::max(1, c->width() - 6), 1 << 20);
+            h = std::max(h, fm.boundingRect(box, Qt::TextWordWrap, text).height() + 6);
+        }
+        if (rows->sectionSize(r) != h)
+            rows->resizeSection(r, h);
+        y += h;
+    }
 }
 
 void DebtSheet::buildForm(QWidget*) {}

@@ -16,11 +16,18 @@ public:
 
     // The colour of the odd rows.
     static QColor oddRowColor();
+    // The rows on screen made as high as their texts (the others keep one line until
+    // they are scrolled into view): a large view is not measured row by row.
+    void fitShownRows();
 
 protected:
     void addColumns(browse::TZarnDBGrid& grid) override;
     void buildForm(QWidget* area) override;
     void setLabels() override;
+
+private:
+    void fitSoon();
+    bool fitPending_ = false;
 };
 
 std::unique_ptr<app::Sheet> makeDebtSheet(app::SheetContext& context, QWidget* page);

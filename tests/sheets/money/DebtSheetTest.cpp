@@ -1,5 +1,8 @@
 // The debts sheet: signed lines of the object's persons, inactive ones left out, the
 // three currency footers, the pale odd rows.
+#include <QApplication>
+#include <QHeaderView>
+
 #include "MoneyFixture.h"
 #include "app/Texts.h"
 #include "browse/ZarnDBGrid.h"
@@ -87,7 +90,6 @@ TEST_F(DebtSheetTest, OddRowsArePaleBlueAndTheSheetIsReadOnly) {
         EXPECT_EQ(cell.background, row % 2 ? QColor(240, 250, 255) : QColor(Qt::white)) << row;
     }
     EXPECT_EQ(g->titleLines(), 2);
-    EXPECT_TRUE(g->autoRowHeight());
     EXPECT_FALSE(debts->canSame());
     EXPECT_FALSE(debts->editDataset()->isActive());
     debts->Insert();
@@ -95,6 +97,32 @@ TEST_F(DebtSheetTest, OddRowsArePaleBlueAndTheSheetIsReadOnly) {
     EXPECT_EQ(scalar("select count(*) from Pays;"), 2);
     EXPECT_FALSE(debts->grid()->columnByField("Title")->isVisible());
     EXPECT_EQ(debts->grid()->columnByField("FIO")->title(), texts->text("TNS_FIO"));
+}
+
+TEST_F(DebtSheetTest, RowsOnScreenAreAsHighAsTheirText) {
+    const std::int64_t p = addPerson(1, "Иванов");
+    addPay(1, p, 1, 2, false);
+    const std::int64_t longer = addPay(1, p, 2, 2, false);
+    connection->execute(
+        "update Posts set Name_Post = 'Расчёт за кладку стен второго этажа и фронтона' where "
+        "ID_Post = (select IPost from Pays where ID_Pay = :ID);",
+        {{"ID", jet::Value::integer(longer)}});
+    show(debts);
+    browse::TZarnDBGrid* g = debts->grid();
+    g->columnByField("Name_Post")->setWidth(90);
+    // Laid out as shown: the rows on screen are known.
+    QApplication::processEvents();
+    ASSERT_GT(g->viewport()->height(), 3 * g->verticalHeader()->defaultSectionSize());
+    debts->fitShownRows();
+    const int base = g->verticalHeader()->defaultSectionSize();
+    int shortRow = -1;
+    int longRow = -1;
+    for (int r = 0; r < 2; ++r)
+        (g->cellText(r, g->columnByField("Name_Post")).startsWith("pay") ? shortRow : longRow) = r;
+    ASSERT_GE(shortRow, 0);
+    ASSERT_GE(longRow, 0);
+    EXPECT_EQ(g->verticalHeader()->sectionSize(shortRow), base);
+    EXPECT_GT(g->verticalHeader()->sectionSize(longRow), 2 * base);
 }
 
 }  // namespace
