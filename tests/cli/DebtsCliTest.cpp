@@ -74,7 +74,15 @@ protected:
     void SetUp() override {
         db = dir.filePath("d.mdb");
         ASSERT_EQ(tool({"create", db}).status, 0);
-        ASSERT_EQ(tool({"upgrade", db}).status, 0);
+        // The category texts go into the views when they are made.
+        const QString lang = dir.filePath("Lang.ini");
+        QFile f(lang);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            "[English]\nTNS_CATEGORY_PAYMENTS=paid\nTNS_INOUT_INCOMES=received\n"
+            "TNS_PERFORMANCE=performance\nTNS_PERFORMED=performed\nTNS_DEVICE=device\n");
+        f.close();
+        ASSERT_EQ(tool({"upgrade", db, "--lang", lang}).status, 0);
         QByteArray script;
         for (const char* line : kData)
             script += QByteArray(line) + '\n';
@@ -93,13 +101,13 @@ TEST_F(CliDebts, AnObjectsDebtsAreSignedWithoutInactiveRowsAndTotalledPerCurrenc
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, kHeader +
                          "\n"
-                         "wage\tIvanov\t\t-300\tДоллар\tTNS_CATEGORY_PAYMENTS\t2024-01-03\t+\n"
-                         "wall\tIvanov\t\t1000\tДоллар\tTNS_PERFORMANCE\t2024-01-05\t-\n"
-                         "drill\tIvanov\t\t-200\tДоллар\tTNS_DEVICE\t2024-01-06\t+\n"
-                         "in a\tPetrov\t\t0.1\tЕвро\tTNS_INOUT_INCOMES\t2024-02-01\t+\n"
-                         "in b\tPetrov\t\t0.2\tЕвро\tTNS_INOUT_INCOMES\t2024-02-02\t+\n"
-                         "out c\tPetrov\t\t-0.3\tЕвро\tTNS_CATEGORY_PAYMENTS\t2024-02-03\t+\n"
-                         "tip\tPetrov\t\t-12.5\tУ.е.\tTNS_CATEGORY_PAYMENTS\t2024-02-04\t-\n"
+                         "wage\tIvanov\t\t-300\tДоллар\tpaid\t2024-01-03\t+\n"
+                         "wall\tIvanov\t\t1000\tДоллар\tperformance\t2024-01-05\t-\n"
+                         "drill\tIvanov\t\t-200\tДоллар\tdevice\t2024-01-06\t+\n"
+                         "in a\tPetrov\t\t0.1\tЕвро\treceived\t2024-02-01\t+\n"
+                         "in b\tPetrov\t\t0.2\tЕвро\treceived\t2024-02-02\t+\n"
+                         "out c\tPetrov\t\t-0.3\tЕвро\tpaid\t2024-02-03\t+\n"
+                         "tip\tPetrov\t\t-12.5\tУ.е.\tpaid\t2024-02-04\t-\n"
                          // 0.1 + 0.2 - 0.3 is no euro at all: the euro line stays empty.
                          "total\t2\t500.00\ntotal\t3\t\ntotal\t4\t-12.50\n");
 }
@@ -109,10 +117,9 @@ TEST_F(CliDebts, AllObjectsAddTheTitleAndTheOtherObjectsRows) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string out = r.out;
     EXPECT_EQ(out.substr(0, out.find('\n')), kHeader + "\tTitle");
-    EXPECT_NE(
-        out.find("wage\tIvanov\t\t-300\tДоллар\tTNS_CATEGORY_PAYMENTS\t2024-01-03\t+\tОбъект 1\n"
-                 "wall\t"),
-        std::string::npos)
+    EXPECT_NE(out.find("wage\tIvanov\t\t-300\tДоллар\tpaid\t2024-01-03\t+\tОбъект 1\n"
+                       "wall\t"),
+              std::string::npos)
         << out;
     EXPECT_NE(out.find("advance\tIvanov\t\t-40\t"), std::string::npos) << out;
     EXPECT_NE(out.find("total\t2\t460.00\ntotal\t3\t\ntotal\t4\t-12.50\n"), std::string::npos)
@@ -138,10 +145,10 @@ TEST_F(CliDebts, PersonAccountOnEveryObject) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "Name_Post\tFIO\tSumma\tName_Currency\tCategory\tCommited\n"
-              "wage\tIvanov\t-300\tДоллар\tTNS_CATEGORY_PAYMENTS\t+\n"
-              "wall\tIvanov\t1000\tДоллар\tTNS_PERFORMED\t-\n"
-              "drill\tIvanov\t-200\tДоллар\tTNS_DEVICE\t+\n"
-              "advance\tIvanov\t-40\tДоллар\tTNS_CATEGORY_PAYMENTS\t+\n"
+              "wage\tIvanov\t-300\tДоллар\tpaid\t+\n"
+              "wall\tIvanov\t1000\tДоллар\tperformed\t-\n"
+              "drill\tIvanov\t-200\tДоллар\tdevice\t+\n"
+              "advance\tIvanov\t-40\tДоллар\tpaid\t+\n"
               "total\t2\t460.00\ntotal\t3\t\ntotal\t4\t\n");
     // A name with a quote is a value, not a piece of the statement.
     const ToolRun q = tool({"person-account", db, "Iva\"nov"});
