@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -26,6 +27,28 @@ const std::vector<MoneyColumn> kColumns = {
     {"Category", "TNS_CATEGORY"}, {"NDate", "TNS_DATE"},
     {"Commited", "TNS_COMMITED"},
 };
+
+// The cell's text wrapped within the cell (the row was made as high as it needs), the
+// focused cell framed as the grid frames it.
+void drawWrapped(browse::CellDrawInfo& cell) {
+    QPainter* painter = cell.painter;
+    if (!painter)
+        return;
+    painter->save();
+    painter->fillRect(cell.rect, cell.background);
+    painter->setFont(cell.font);
+    painter->setPen(cell.textColor);
+    const Qt::Alignment align = (cell.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    painter->drawText(cell.rect.adjusted(3, 0, -3, 0), int(align) | Qt::TextWordWrap, cell.text);
+    if ((cell.state & browse::CellFocused) && (cell.state & browse::CellGridFocused)) {
+        QPen pen(cell.textColor);
+        pen.setStyle(Qt::DotLine);
+        painter->setPen(pen);
+        painter->drawRect(cell.rect.adjusted(0, 0, -1, -1));
+    }
+    painter->restore();
+    cell.handled = true;
+}
 
 RecordKind debtKind() {
     RecordKind k;
@@ -62,6 +85,7 @@ void DebtSheet::addColumns(browse::TZarnDBGrid& grid) {
         if (cell.row % 2 == 1)
             cell.background = oddRowColor();
         browse::paintRowMarks(cell);
+        drawWrapped(cell);
     };
     grid.setFooterRowCount(int(kAccountFooter.size()));
     grid.footerText = [this](const browse::GridColumn& column, int row) -> std::optional<QString> {
