@@ -24,6 +24,8 @@ RecordCommands::RecordCommands(Buttons& buttons, QWidget* window,
         connect(buttons_.at(QString::fromLatin1(name)), &QToolButton::clicked, this,
                 [this, c = command] { run(c); });
     }
+    connect(buttons_.at(QStringLiteral("btnPersonWork")), &QToolButton::clicked, this,
+            [this] { run(&Sheet::GiveWork); });
     // The data-set actions: they act on the shown sheet's source.
     auto action = [this, window](const char* name, QKeySequence key, void (Sheet::*command)()) {
         auto* a = new QAction(window);
@@ -60,6 +62,7 @@ void RecordCommands::update() {
     buttons_.at(QStringLiteral("btnInsert"))->setEnabled(e && e->isActive());
     buttons_.at(QStringLiteral("btnDelete"))->setEnabled(e && e->isActive() && !e->isEmpty());
     buttons_.at(QStringLiteral("btnSame"))->setEnabled(s && s->canSame());
+    buttons_.at(QStringLiteral("btnPersonWork"))->setEnabled(s && s->canGiveWork());
 }
 
 void RecordCommands::showButtonsOf(const SheetInfo& info) {

@@ -55,6 +55,9 @@ public:
     virtual void Same() {}
     virtual void Delete();
     virtual bool canSame() const { return false; }
+    // btnPersonWork: a part of the current record given out to a performer.
+    virtual void GiveWork() {}
+    virtual bool canGiveWork() const { return false; }
     // Records the current row as the synchronisation key now (the sync button).
     virtual void syncNow() {}
 

@@ -74,6 +74,12 @@ public:
     // layout store keeps nothing.
     virtual std::optional<QString> layoutValue(const QString&) const { return std::nullopt; }
     virtual void setLayoutValue(const QString&, const QString&) {}
+    // The module of another sheet by its name ("TabSheetPersonObject"); nullptr when it
+    // has none.
+    virtual Sheet* sheetObject(const char* name) const {
+        (void)name;
+        return nullptr;
+    }
 };
 
 }  // namespace app

@@ -88,6 +88,10 @@ void SheetHost::showSheet(Sheet* sheet) {
         form_.showPage(form_.FormPanel->indexOf(sheet->page()));
 }
 
+Sheet* SheetHost::sheetObject(const char* name) const {
+    return form_.sheetObject(name);
+}
+
 Sheet* SheetHost::activeSheet() const {
     return form_.activeSheet();
 }

@@ -32,6 +32,7 @@ public:
     Sheet* activeSheet() const override;
     void RefreshLookups() override;
     void addLookup(std::function<void()> refresh) override;
+    Sheet* sheetObject(const char* name) const override;
 
 private:
     TMainForm& form_;

@@ -20,6 +20,8 @@ int runTotal(const std::vector<std::string>& args, Io& io);
 int runPivot(const std::vector<std::string>& args, Io& io);
 int runGantt(const std::vector<std::string>& args, Io& io);
 int runExpenses(const std::vector<std::string>& args, Io& io);
+int runDebts(const std::vector<std::string>& args, Io& io);
+int runPersonAccount(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -67,6 +69,13 @@ const std::vector<Command>& commands() {
          "print an object's expenses as the expenses sheet shows them (bases: W, S or A per "
          "group)",
          runExpenses},
+        {"debts", "DB (--object ID | --all) [--by-person]",
+         "print the debts of an object's persons with the footer per currency, or each "
+         "person's balance",
+         runDebts},
+        {"person-account", "DB FIO",
+         "print a person's account lines on every object with the footer per currency",
+         runPersonAccount},
     };
     return list;
 }

@@ -240,7 +240,7 @@ TEST_P(SkinContrast, TextSelectionDisabledControlsAndArrowsAreLegible) {
     ASSERT_NE(preview, nullptr);
     ASSERT_FALSE(preview->isEnabled());
     m.push_back(text("disabled tool bar button", preview, textPart(preview), 3.0));
-    // The works sheet's "give work" button stays disabled until assignments exist.
+    // The works sheet's "give work" button stays disabled while the object has no works.
     QToolButton* first = form->buttons.at("btnPersonWork");
     ASSERT_FALSE(first->isEnabled());
     ASSERT_TRUE(first->isVisible());

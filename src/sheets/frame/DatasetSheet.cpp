@@ -215,6 +215,10 @@ void DatasetSheet::deactivate() {
 
 QStringList DatasetSheet::layoutPaths() const {
     // The grid panel's height and the grid's columns.
+    if (!kind_.gridLayoutPath.isEmpty())
+        return browse::TZarnDBGrid::layoutPaths(
+            QStringLiteral("FormPanel.") + name() + QLatin1Char('.') + kind_.gridLayoutPath,
+            kind_.gridLayoutParts);
     const QString panel =
         QStringLiteral("FormPanel.") + name() + QLatin1Char('.') + kind_.gridPanelName;
     QStringList out{panel + QStringLiteral(".<P>.Height")};

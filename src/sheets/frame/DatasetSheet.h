@@ -53,7 +53,8 @@ struct RecordKind {
     QString gridName;
     QString formName;
     // Where the layout store keeps the grid, below "FormPanel.<sheet>.", when it is not
-    // "<gridPanelName>.<gridName>", and which parts of it (browse::LayoutPart).
+    // "<gridPanelName>.<gridName>" (a grid on no panel of its own: "GridDebt"; then the
+    // panel's height is not kept), and which parts of it (browse::LayoutPart).
     QString gridLayoutPath;
     int gridLayoutParts = 0xF;
 };

@@ -11,6 +11,9 @@
 #include "summary/sheets/GanttSheet.h"
 #include "summary/sheets/PivotSheet.h"
 #include "summary/sheets/SpecPaySheet.h"
+#include "sheets/money/DebtSheet.h"
+#include "sheets/money/PaySheet.h"
+#include "sheets/money/PersonWorkSheet.h"
 
 namespace app {
 
@@ -38,7 +41,7 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          {Off, ""}, {Off, ""}, "srcDefect", "DefectDup", true, 0, "", "", On, nullptr},
         {"TabSheetPay", "TNS_PAY", 60, 440, "dsPayView", "PayView", "dsPay", On, {Off, ""},
          {On, "PersonPost"}, "srcPay", "PayDup", true, 0, "Person", "FIO;Name_PersonStatus", On,
-         nullptr},
+         &sheets::makePaySheet},
         {"TabSheetPivotMaterial", "TNS_MATPIVOT", 25, 320, "dsPivotMaterial", "PivotMaterialRest",
          "", Off, {Keep, ""}, {Keep, ""}, "", "", true, 0, "Material", "Name_Post;Unit", On,
          &summary::makePivotMaterialSheet},
@@ -47,7 +50,7 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          "Material", "Mat", Off, nullptr},
         {"TabSheetPersonWork", "TNS_GIVINGWORK", 11, 280, "dsPersonWorkView", "PersonWorkView",
          "dsPersonWork", On, {On, "WorkPost"}, {On, "PersonPost"}, "srcPersonWork",
-         "PersonWorkDup", true, 0, "Work", "Name_Post;Unit", On, nullptr},
+         "PersonWorkDup", true, 0, "Work", "Name_Post;Unit", On, &sheets::makePersonWorkSheet},
         {"TabSheetPersonObject", "TNS_ATOBJECT", 30, 390, "dsPersonObjectView", "PersonView",
          "dsPersonObject", On, {On, "PersonCost"}, {On, "PersonPost"}, "srcPersonObject", "",
          true, kDebts, "Person", "FIO;Name_PersonStatus", On, nullptr},
@@ -76,7 +79,7 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          &summary::makePivotWorkSheet},
         {"TabSheetIncoming", "TNS_INCOMING", 61, 390, "dsIncomingView", "IncomingView",
          "dsIncoming", On, {Off, ""}, {Off, ""}, "srcIncoming", "IncomingDup", true, 0, "Person",
-         "FIO;Name_PersonStatus", On, nullptr},
+         "FIO;Name_PersonStatus", On, &sheets::makeIncomingSheet},
         {"TabSheetBalance", "TNS_BALANCE", 62, 390, "dsBalance", "PivotPaysRest", "", Park,
          {Keep, ""}, {Keep, ""}, "", "", true, 0, "Person", "FIO;Name_PersonStatus", On,
          &summary::makeBalanceSheet},
@@ -86,7 +89,8 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
         {"TabSheetDevType", "TNS_TYPES", 52, 0, "dsDevTypeView", "DevTypeView", "dsDevType", Off,
          {Off, ""}, {Off, ""}, "srcDevType", "", true, 0, "", "", Off, nullptr},
         {"TabSheetDebt", "TNS_DEBTS", 34, 0, "dsDebtView", "DebtView", "", Off, {Keep, ""},
-         {Keep, ""}, "", "", true, 0, "Person", "FIO;Name_PersonStatus", On, nullptr},
+         {Keep, ""}, "", "", true, 0, "Person", "FIO;Name_PersonStatus", On,
+         &sheets::makeDebtSheet},
         {"TabSheetExplication", "TNS_EXPLICATION", 40, 0, "dsExplicView", "ExplicView",
          "dsExplication;dsExplicParam", On, {On, "ExplicCost"}, {Keep, ""}, "srcExplication", "",
          true, 0, "", "", On, &plan::makeExplicationSheet},

@@ -15,6 +15,7 @@
 #include "data/Helpers.h"
 #include "data/ZarnADODataSet.h"
 #include "db/Helpers.h"
+#include "sheets/money/PersonWorkSheet.h"
 
 namespace sheets {
 
@@ -203,9 +204,20 @@ void WorkSheet::formLeft() {
     const jet::Params p{{"Name_Post", (own ? post : v)->field("Name_Post").value()},
                         {"ID_Work", v->field("ID_Work").value()}};
     r->execChecked(
-        "update Posts set Name_Post=:Name_Post where ID_Post in (select ID_Post from "
-        "PersonWorkView where ID_Work=:ID_Work);",
+        "update Posts set Name_Post=:Name_Post where ID_Post in (select IPost from PersonWork "
+        "where IWork=:ID_Work);",
         p);
+}
+
+bool WorkSheet::canGiveWork() const {
+    return viewDataset()->isActive() && !viewDataset()->isEmpty();
+}
+
+void WorkSheet::GiveWork() {
+    data::TZarnADODataSet* work = editData();
+    if (!canGiveWork() || !work->isActive() || work->isEmpty())
+        return;
+    giveWork(context(), work->field("ID_Work").asInteger(), work->field("IPost").asInteger());
 }
 
 std::unique_ptr<app::Sheet> makeWorkSheet(app::SheetContext& context, QWidget* page) {

@@ -35,6 +35,9 @@ public:
     QString newWorkName() const;
 
     QStringList layoutPaths() const override;
+    // btnPersonWork: the current work given out on the assignments sheet.
+    void GiveWork() override;
+    bool canGiveWork() const override;
 
 protected:
     void addColumns(browse::TZarnDBGrid& grid) override;

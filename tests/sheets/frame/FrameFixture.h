@@ -55,6 +55,10 @@ public:
     void setLayoutValue(const QString& path, const QString& value) override {
         layout[path] = value;
     }
+    app::Sheet* sheetObject(const char* name) const override {
+        const auto i = sheets.find(QString::fromLatin1(name));
+        return i == sheets.end() ? nullptr : i->second;
+    }
 
     jet::Connection* connection_ = nullptr;
     db::SqlRunner* runner_ = nullptr;
@@ -76,6 +80,8 @@ public:
     bool returnButtons = false;
     app::Sheet* active = nullptr;
     std::vector<app::Sheet*> shownSheets;
+    // The modules sheetObject finds, by sheet name.
+    std::map<QString, app::Sheet*> sheets;
 };
 
 // A supplied database with two objects (1 and 2) and the program's Russian texts;

@@ -150,12 +150,13 @@ TEST(WindowSheets, TheTableKeepsTheExceptionsOfTheSheetFramework) {
     EXPECT_FALSE(app::sheetInfo("TabSheetCommonReport")->navigation);
     EXPECT_EQ(app::sheetInfo("NoSuchSheet"), nullptr);
     EXPECT_EQ(app::sheetIndex(nullptr), -1);
-    // Sheets with a module: the works, the security and the explication sheet, and the
-    // summaries (three pivots, two charts, the expenses and the reports sheet).
+    // Sheets with a module: the works, the security and the explication sheet, the
+    // summaries (three pivots, two charts, the expenses and the reports sheet), the
+    // assignments, the payments, the incoming money and the debts sheet.
     int modules = 0;
     for (const app::SheetInfo& i : app::sheetTable())
         modules += i.factory ? 1 : 0;
-    EXPECT_EQ(modules, 10);
+    EXPECT_EQ(modules, 14);
 }
 
 TEST(WindowSheets, ThePersonStatusSheetKeepsTheRightsOfTheSheetBefore) {
@@ -183,7 +184,7 @@ TEST(WindowSheets, EverySheetsLayoutPathsAreKeptAndTheModulesNameTheirOwn) {
             EXPECT_EQ(m->layoutPaths(), paths);
         }
     }
-    EXPECT_EQ(modules, 10);
+    EXPECT_EQ(modules, 14);
     EXPECT_TRUE(stored.contains("FormPanel.TabSheetWork.PanelGridWork.gridWork.<P>.FrozenCols"));
     EXPECT_TRUE(stored.contains(
         "FormPanel.TabSheetWork.PanelPost.ScrollBoxPostForm.cbAutoSumma.<P>.State"));
