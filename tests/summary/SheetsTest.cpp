@@ -428,7 +428,9 @@ TEST_F(ReportSheetTest, TheChoiceCarriesTheDatePanelsPeriodAndSort) {
     auto* s = make<summary::CommonReportSheet>("TabSheetCommonReport");
     ASSERT_NE(s, nullptr);
     ASSERT_NE(s->PanelDate, nullptr);
-    EXPECT_EQ(s->PanelDate->parentWidget(), page->findChild<QWidget*>("PanelDateSlot"));
+    EXPECT_TRUE(page->findChild<QWidget*>("PanelDateSlot")->isAncestorOf(s->PanelDate));
+    // The panel scrolls rather than widening the window.
+    EXPECT_LT(page->minimumSizeHint().width(), 700);
 
     s->PanelDate->rbFromTo->setChecked(true);
     s->PanelDate->editFromDate->setText("1.3.2006");
@@ -446,7 +448,8 @@ TEST_F(ReportSheetTest, TheChoiceCarriesTheDatePanelsPeriodAndSort) {
     c = s->choice();
     EXPECT_EQ(c.from, QDate::currentDate().addDays(-7));
     EXPECT_FALSE(c.to.has_value());
-    EXPECT_TRUE(c.dateCondition.contains("DateAdd(\"d\",-7,Date())")) << c.dateCondition.toStdString();
+    EXPECT_TRUE(c.dateCondition.contains("DateAdd(\"d\",-7,Date())"))
+        << c.dateCondition.toStdString();
 
     s->PanelDate->rbDateAll->setChecked(true);
     s->PanelDate->rbSortByDate->setChecked(true);

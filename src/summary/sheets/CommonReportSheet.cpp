@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -44,10 +45,19 @@ CommonReportSheet::CommonReportSheet(app::SheetContext& context, QWidget* page)
     PanelDateSlot->setObjectName(QStringLiteral("PanelDateSlot"));
     auto* slotLayout = new QVBoxLayout(PanelDateSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
-    PanelDate = new browse::PanelDate(PanelDateSlot);
+    // Scrolled when the window is narrow, so the panel never widens the window.
+    auto* scroll = new QScrollArea(PanelDateSlot);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* holder = new QWidget(scroll);
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    PanelDate = new browse::PanelDate(holder);
     PanelDate->setObjectName(QStringLiteral("PanelDate"));
-    slotLayout->addWidget(PanelDate);
-    slotLayout->addStretch(1);
+    holderLayout->addWidget(PanelDate);
+    holderLayout->addStretch(1);
+    scroll->setWidget(holder);
+    slotLayout->addWidget(scroll);
     l->addWidget(rbCommonReport1, 0, 0);
     l->addWidget(ReportList, 1, 0);
     l->addWidget(rbCommonReport2, 0, 1);
