@@ -14,6 +14,9 @@ int runConvert(const std::vector<std::string>& args, Io& io);
 int runHint(const std::vector<std::string>& args, Io& io);
 int runWords(const std::vector<std::string>& args, Io& io);
 int runPlan(const std::vector<std::string>& args, Io& io);
+int runTimesheet(const std::vector<std::string>& args, Io& io);
+int runTimesheetPivot(const std::vector<std::string>& args, Io& io);
+int runTimesheetNewMonth(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -41,6 +44,14 @@ const std::vector<Command>& commands() {
          "replay plan editor events read from standard input on an object's plan; print its "
          "elements",
          runPlan},
+        {"timesheet", "DB YYYY-MM (--object ID | --all)",
+         "print a month of the timesheet of one object or of all objects, with the totals",
+         runTimesheet},
+        {"timesheet-pivot", "DB", "print the hours of every person per month, with the total",
+         runTimesheetPivot},
+        {"timesheet-new-month", "DB [--today YYYY-MM-DD]",
+         "give each person of last month's timesheet a row today; print the rows inserted",
+         runTimesheetNewMonth},
     };
     return list;
 }
