@@ -15,6 +15,8 @@ public:
     PersonStatusSheet(app::SheetContext& context, QWidget* page);
 
     void Insert() override;
+    // The statuses' grid fits its one column to the width: nothing of it is kept.
+    QStringList layoutPaths() const override { return {}; }
 
 protected:
     void addColumns(browse::TZarnDBGrid& grid) override;

@@ -164,7 +164,7 @@ void TabelSheet::buildPivot() {
             [this](int, int) { browse::guarded([this] { showPivotMonth(); }); });
     context().registerGrid(GridTabelPivot,
                            QStringLiteral("FormPanel.") + name() +
-                               QStringLiteral(".PanelGridTabelPivot.GridTabelPivot"),
+                               QStringLiteral(".ScrollBoxTabelForm.GridTabelPivot"),
                            browse::LayoutAll);
 }
 
@@ -302,10 +302,15 @@ void TabelSheet::connectionReopened() {
 }
 
 QStringList TabelSheet::layoutPaths() const {
-    return DatasetSheet::layoutPaths() << browse::TZarnDBGrid::layoutPaths(
-               QStringLiteral("FormPanel.") + name() +
-                   QStringLiteral(".PanelGridTabelPivot.GridTabelPivot"),
-               browse::LayoutAll);
+    // The month grid keeps its widths only; the pivot, below the form, all of it.
+    const QString sheet = QStringLiteral("FormPanel.") + name() + QLatin1Char('.');
+    QStringList out{sheet + QStringLiteral("PanelGridTabel.<P>.Height")};
+    out << browse::TZarnDBGrid::layoutPaths(sheet + QStringLiteral("PanelGridTabel.GridTabel"),
+                                            browse::LayoutWidths);
+    out << sheet + QStringLiteral("ScrollBoxTabelForm.<P>.Height");
+    out << browse::TZarnDBGrid::layoutPaths(
+        sheet + QStringLiteral("ScrollBoxTabelForm.GridTabelPivot"), browse::LayoutAll);
+    return out;
 }
 
 void TabelSheet::setShowAll(bool on) {
