@@ -115,6 +115,7 @@ TabelSheet::TabelSheet(app::SheetContext& context, QWidget* page)
 
     buildPage();
     buildPivot();
+    setLabels();  // again, now with the pivot's titles
     editTabelDate = new QDateEdit(QDate::currentDate(), gridPanel_);
     editTabelDate->setObjectName(QStringLiteral("editTabelDate"));
     editTabelDate->setCalendarPopup(true);
