@@ -18,6 +18,7 @@
 #include "db/Helpers.h"
 #include "sheets/people/PeopleForm.h"
 #include "sheets/people/PersonCreationBox.h"
+#include "sheets/people/PersonDebts.h"
 
 namespace sheets {
 
@@ -70,6 +71,7 @@ PersonListSheet::PersonListSheet(app::SheetContext& context, QWidget* page)
         d.field("FIO").setAsString(newPersonName());
         afterInsert(d);
     };
+    debts = new PersonDebts(context, page);
     buildPage();
 }
 
@@ -153,6 +155,12 @@ void PersonListSheet::setLabels() {
 
 void PersonListSheet::focusFirstField() {
     editPersonFIO->comboBox()->setFocus(Qt::OtherFocusReason);
+}
+
+void PersonListSheet::Debts() {
+    data::Dataset* v = viewDataset();
+    if (v->isActive() && !v->isEmpty())
+        debts->show(v->field("FIO").asString());
 }
 
 std::unique_ptr<app::Sheet> makePersonListSheet(app::SheetContext& context, QWidget* page) {

@@ -12,6 +12,8 @@ class DBLookupComboBox;
 
 namespace sheets {
 
+class PersonDebts;
+
 // The register of people (TabSheetPersonList): every registered person with name,
 // status, address, phone and notes. A new person is named after "TNS_NEWPERSON" and the
 // date and saved at once; the status box creates a status from a typed name; a person
@@ -24,6 +26,9 @@ public:
 
     void activate() override;
     void deactivate() override;
+    // btnDebts: the current person's account lines on all objects.
+    void Debts();
+    PersonDebts* debts = nullptr;
 
     // The name of a new registered person: "TNS_NEWPERSON", a blank, today's short date.
     QString newPersonName() const;

@@ -6,6 +6,7 @@
 
 #include "app/Session.h"
 #include "app/SheetContext.h"
+#include "app/SheetState.h"
 #include "app/Texts.h"
 #include "browse/DBComboBox.h"
 #include "browse/DBEdit.h"
@@ -18,6 +19,7 @@
 #include "db/Helpers.h"
 #include "sheets/people/PeopleForm.h"
 #include "sheets/people/PersonCreationBox.h"
+#include "sheets/people/PersonDebts.h"
 #include "sheets/rules/Currency.h"
 #include "sheets/rules/PersonCreation.h"
 
@@ -94,6 +96,7 @@ PersonObjectSheet::PersonObjectSheet(app::SheetContext& context, QWidget* page)
         if (list && list->isActive())
             data::ReopenKeepPosition(*list);
     });
+    debts = new PersonDebts(context, page);
     buildPage();
 }
 
@@ -117,6 +120,27 @@ void PersonObjectSheet::addColumns(browse::TZarnDBGrid& grid) {
     if (browse::GridColumn* title = grid.columnByField(QStringLiteral("Title")))
         title->setVisible(false);
     grid.setMultiSelect(true);
+    connect(&grid, &browse::TZarnDBGrid::cellMouseUp, this,
+            [this](int, int, Qt::MouseButton, Qt::KeyboardModifiers) {
+                browse::guarded([this] { captureSelection(); });
+            });
+}
+
+void PersonObjectSheet::captureSelection() {
+    // The marked persons, for copying or moving them to another object. A grid row's
+    // bookmark holds the view's key, ID_Person: the view's cursor does not move.
+    const std::vector<browse::Bookmark> marks = grid_->selectedBookmarks();
+    if (marks.empty() || !viewDataset()->isActive())
+        return;
+    app::SheetState& st = context().state();
+    st.SelectedKeys.clear();
+    for (const browse::Bookmark& b : marks) {
+        const QVariantList key = b.toList();
+        if (key.size() == 1 && key[0].isValid())
+            st.SelectedKeys.push_back(key[0].toInt());
+    }
+    st.SelectedTable = QStringLiteral("PersonView");
+    st.SelectedObject = int(currentObject());
 }
 
 void PersonObjectSheet::buildForm(QWidget* area) {
@@ -179,6 +203,12 @@ void PersonObjectSheet::setLabels() {
 
 void PersonObjectSheet::focusFirstField() {
     editPersonObjectFIO->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+void PersonObjectSheet::Debts() {
+    data::Dataset* v = viewDataset();
+    if (v->isActive() && !v->isEmpty())
+        debts->show(v->field("FIO").asString());
 }
 
 std::unique_ptr<app::Sheet> makePersonObjectSheet(app::SheetContext& context, QWidget* page) {

@@ -12,6 +12,8 @@ class DBLookupComboBox;
 
 namespace sheets {
 
+class PersonDebts;
+
 // The persons on the current object (TabSheetPersonObject): a registered person with
 // the rate on the object held as a posting. A new person gets a confirmed, active rate
 // posting named after "TNS_NEWPAY" and the date and the person registered last, and is
@@ -26,6 +28,9 @@ public:
 
     void activate() override;
     void deactivate() override;
+    // btnDebts: the current person's account lines on all objects.
+    void Debts();
+    PersonDebts* debts = nullptr;
 
     browse::DBLookupComboBox* editPersonObjectFIO = nullptr;
     browse::DBEdit* editPersonObjectPersonStatus = nullptr;
@@ -42,6 +47,8 @@ protected:
 
 private:
     void fillPayKinds();
+    // Mouse release over the grid: the marked rows' ID_Person into SelectedKeys.
+    void captureSelection();
 };
 
 RecordKind personObjectKind(app::SheetContext& context);

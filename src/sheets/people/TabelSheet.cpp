@@ -9,6 +9,7 @@
 
 #include "app/Messages.h"
 #include "app/SheetContext.h"
+#include "app/SheetState.h"
 #include "app/Texts.h"
 #include "browse/DBEdit.h"
 #include "browse/DBLookupComboBox.h"
@@ -24,6 +25,7 @@
 #include "jet/Transaction.h"
 #include "sheets/people/PeopleForm.h"
 #include "sheets/people/PersonCreationBox.h"
+#include "sheets/people/PersonDebts.h"
 #include "sheets/rules/TabelMonth.h"
 
 namespace sheets {
@@ -113,6 +115,7 @@ TabelSheet::TabelSheet(app::SheetContext& context, QWidget* page)
     dsTabelPivot->setFloatDisplayFormat(QStringLiteral("0.##"));
     context.guard(*dsTabelPivot);
 
+    debts = new PersonDebts(context, page);
     buildPage();
     buildPivot();
     setLabels();  // again, now with the pivot's titles
@@ -141,6 +144,17 @@ TabelSheet::TabelSheet(app::SheetContext& context, QWidget* page)
             [this](int) { browse::guarded([this] { followCursor(); }); });
     connect(grid_, &browse::TZarnDBGrid::cellDoubleClicked, this,
             [this](int, int) { editTabelHours->lineEdit()->setFocus(Qt::MouseFocusReason); });
+    // A click in the month grid with the synchronise button down records the person,
+    // and the pivot shows that person's months.
+    connect(grid_, &browse::TZarnDBGrid::cellMouseUp, this,
+            [this](int, int, Qt::MouseButton, Qt::KeyboardModifiers) {
+                browse::guarded([this] {
+                    if (!this->context().state().syncOn || !grid_->containsFocus())
+                        return;
+                    syncNow();
+                    locatePivot();
+                });
+            });
 }
 
 TabelSheet::~TabelSheet() = default;
@@ -276,6 +290,7 @@ void TabelSheet::activate() {
         return;
     quietly([&] { dsTabelPersons->open(); });
     quietly([&] { dsTabelPivot->open(); });
+    locatePivot();
     setDayColumn(QDate::currentDate().day());
     grid_->setFocus(Qt::OtherFocusReason);
     browse::guarded([this] { followCursor(); });
@@ -368,6 +383,12 @@ void TabelSheet::setDayColumn(int day) {
 void TabelSheet::reopenGrids() {
     data::ReopenKeepPosition(*viewDataset());
     data::ReopenKeepPosition(*dsTabelPivot);
+}
+
+void TabelSheet::locatePivot() {
+    const app::SheetState& st = context().state();
+    if (st.SyncKind == QLatin1String("Person") && !st.syncKeysEmpty() && dsTabelPivot->isActive())
+        dsTabelPivot->locate("FIO;Name_PersonStatus", st.SyncKeys.mid(0, 2));
 }
 
 void TabelSheet::showPivotMonth() {
@@ -560,6 +581,12 @@ void TabelSheet::NewMonth() {
         reopenGrids();
         data::ReopenKeepPosition(*editData());
     }
+}
+
+void TabelSheet::Debts() {
+    data::Dataset* v = viewDataset();
+    if (v->isActive() && !v->isEmpty())
+        debts->show(v->field("FIO").asString());
 }
 
 std::unique_ptr<app::Sheet> makeTabelSheet(app::SheetContext& context, QWidget* page) {

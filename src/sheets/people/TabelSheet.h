@@ -16,6 +16,8 @@ class DBNumberEdit;
 
 namespace sheets {
 
+class PersonDebts;
+
 // The month timesheet (TabSheetTabel): one line per person of the current object (or of
 // all objects) with the hours of each day of the selector's month and their total, the
 // form of the day under the cursor, and the hours per person and month over all objects.
@@ -32,6 +34,9 @@ public:
 
     void activate() override;
     void deactivate() override;
+    // btnDebts: the current person's account lines on all objects.
+    void Debts();
+    PersonDebts* debts = nullptr;
     void Insert() override;
     // Deletes the current person's rows of the shown month after the question.
     void Delete() override;
@@ -50,6 +55,8 @@ public:
     // The pivot's double click: that row's month, the selector on its 1st, the person
     // of the pivot row located in the month grid.
     void showPivotMonth();
+    // The pivot goes to the person of the synchronisation keys (kind "Person").
+    void locatePivot();
     // The day the selector shows.
     QDate selectorDate() const;
     // The form follows the month grid's current cell (called on every move).

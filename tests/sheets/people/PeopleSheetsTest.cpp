@@ -2,12 +2,16 @@
 // offscreen: new rows, the person registered last, the refused deletes, the rate
 // posting deleted with its person, the lists refreshed.
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "PeopleFixture.h"
 #include "browse/DBComboBox.h"
 #include "browse/DBLookupComboBox.h"
+#include "browse/ZarnDBGrid.h"
 #include "data/ZarnADODataSet.h"
+#include "sheets/people/PersonDebts.h"
 #include "sheets/people/PersonListSheet.h"
 #include "sheets/people/PersonObjectSheet.h"
 #include "sheets/people/PersonStatusSheet.h"
@@ -159,6 +163,94 @@ TEST_F(PeopleSheets, ASavedStatusRefreshesTheLookups) {
     EXPECT_EQ(scalar("select count(*) from PersonStatus;"), before + 1);
     EXPECT_EQ(scalar("select count(*) from PersonStatus where Name_PersonStatus = 'Сторож';"), 1);
     EXPECT_GT(context.refreshes, refreshes);
+}
+
+}  // namespace
+}  // namespace peopletest
+
+namespace peopletest {
+namespace {
+
+class PeopleDebts : public PeopleSheets {
+protected:
+    std::int64_t posting(double summa, bool active = true) {
+        connection->execute(
+            "insert into Posts (Name_Post, Summa, ICurrency, Active, Commited) values ('x', :S, "
+            "4, :A, true);",
+            {{"S", jet::Value::real(summa)}, {"A", jet::Value::boolean(active)}});
+        return scalar("select max(ID_Post) from Posts;");
+    }
+    void money(int object, std::int64_t person, double summa, bool incoming, bool active = true) {
+        connection->execute(
+            "insert into Pays (IObject, IPerson, IPost, Incoming) values (:O, :P, :Post, :I);",
+            {{"O", jet::Value::integer(object)},
+             {"P", jet::Value::integer(person)},
+             {"Post", jet::Value::integer(posting(summa, active))},
+             {"I", jet::Value::boolean(incoming)}});
+    }
+};
+
+// The person's lines on every object: payments and devices negative, performed work
+// positive; money received and inactive lines are not among them.
+TEST_F(PeopleDebts, TheAccountOnAllObjects) {
+    const std::int64_t here = person(1, "Иванов");
+    const std::int64_t there = person(2, "Иванов");
+    const std::int64_t other = person(1, "Петров");
+    money(1, here, 100, false);
+    money(2, there, 40, false);
+    money(1, here, 7, false, false);
+    money(1, here, 55, true);
+    money(1, other, 1000, false);
+    const std::int64_t work = addWork(1, "Стены");
+    connection->execute("insert into PersonWork (IWork, IPerson, IPost) values (:W, :P, :Post);",
+                        {{"W", jet::Value::integer(work)},
+                         {"P", jet::Value::integer(there)},
+                         {"Post", jet::Value::integer(posting(30))}});
+    connection->execute(
+        "insert into DeviceObject (IObject, IPerson, IPost) values (1, :P, :Post);",
+        {{"P", jet::Value::integer(here)}, {"Post", jet::Value::integer(posting(20))}});
+
+    auto* s = make<sheets::PersonListSheet>("TabSheetPersonList");
+    ASSERT_NE(s, nullptr);
+    window->show();
+    context.showSheet(s);
+    ASSERT_TRUE(s->viewDataset()->locate("FIO", jet::Value::text("Иванов")));
+    QString caption;
+    std::vector<double> sums;
+    s->debts->execDialog = [&](QDialog& dialog) {
+        caption = dialog.windowTitle();
+        data::Dataset* lines = s->debts->lines();
+        for (bool more = lines->first(); more && !lines->eof(); more = lines->next())
+            sums.push_back(lines->field("Summa").asFloat());
+        return int(QDialog::Rejected);
+    };
+    s->Debts();
+    std::sort(sums.begin(), sums.end());
+    EXPECT_EQ(caption, "Иванов");
+    EXPECT_EQ(sums, (std::vector<double>{-100, -40, -20, 30}));
+    EXPECT_FALSE(s->debts->lines()->isActive()) << "closed with the dialog";
+}
+
+// Rows marked in the persons grid are kept for copying or moving: their ID_Person,
+// the view's name and the object.
+TEST_F(PeopleSheets, MarkedPersonsAreKeptForCopying) {
+    const std::int64_t a = person(1, "А");
+    person(1, "Б");
+    const std::int64_t c = person(1, "В");
+    auto* s = make<sheets::PersonObjectSheet>("TabSheetPersonObject");
+    ASSERT_NE(s, nullptr);
+    window->show();
+    context.showSheet(s);
+    std::vector<browse::Bookmark> marks;
+    for (std::int64_t id : {a, c})
+        marks.push_back(QVariantList{QVariant::fromValue<qlonglong>(id)});
+    s->grid()->selectBookmarks(marks);
+    emit s->grid()->cellMouseUp(0, 0, Qt::LeftButton, Qt::NoModifier);
+    std::vector<int> keys = context.state().SelectedKeys;
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<int>{int(a), int(c)}));
+    EXPECT_EQ(context.state().SelectedTable, "PersonView");
+    EXPECT_EQ(context.state().SelectedObject, 1);
 }
 
 }  // namespace

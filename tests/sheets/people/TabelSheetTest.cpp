@@ -231,3 +231,24 @@ TEST_F(TabelSheetTest, TheCurrentCellIsNavyWhenFocusedAndSkyBlueElse) {
 
 }  // namespace
 }  // namespace peopletest
+
+namespace peopletest {
+namespace {
+
+// With the synchronise button down, the pivot shows the person recorded last (here by
+// another sheet) when the timesheet is shown.
+TEST_F(TabelSheetTest, ThePivotFollowsTheSynchronisedPerson) {
+    const std::int64_t a = person(1, "Иванов");
+    const std::int64_t b = person(1, "Петров");
+    day(a, QDate(2026, 3, 3), 8);
+    day(b, QDate(2026, 3, 3), 8);
+    context.state().syncOn = true;
+    context.state().SyncKind = QStringLiteral("Person");
+    context.state().SyncKeys = QVariantList{QStringLiteral("Петров"), QVariant()};
+    ASSERT_TRUE(open(QDate(2026, 3, 1)));
+    EXPECT_EQ(tabel->dsTabelPivot->field("FIO").asString(), "Петров");
+    EXPECT_EQ(tabel->viewDataset()->field("FIO").asString(), "Петров");
+}
+
+}  // namespace
+}  // namespace peopletest
