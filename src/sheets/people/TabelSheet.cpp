@@ -568,8 +568,10 @@ void TabelSheet::Delete() {
                         {"Year", jet::Value::integer(day.year())},
                         {"Month", jet::Value::integer(day.month())}}) < 0)
         return;
-    reopenGrids();
+    // The form's rows first: the month view's reopen moves the cursor, which must see
+    // them as they are now.
     data::ReopenKeepPosition(*t);
+    reopenGrids();
     followCursor();
 }
 
@@ -578,8 +580,8 @@ void TabelSheet::NewMonth() {
     if (!r || !viewDataset()->isActive())
         return;
     if (copyTabelMonth(*r, QDate::currentDate()) > 0) {
-        reopenGrids();
         data::ReopenKeepPosition(*editData());
+        reopenGrids();
     }
 }
 

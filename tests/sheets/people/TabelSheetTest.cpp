@@ -252,3 +252,68 @@ TEST_F(TabelSheetTest, ThePivotFollowsTheSynchronisedPerson) {
 
 }  // namespace
 }  // namespace peopletest
+
+namespace peopletest {
+namespace {
+
+// Insert: a new row with the focus in the person box; saved on leaving the form with
+// the selector's day.
+TEST_F(TabelSheetTest, ANewRowTakesThePersonAndTheSelectorsDay) {
+    const std::int64_t a = person(1, "Иванов");
+    const std::int64_t b = person(1, "Петров");
+    day(a, QDate(2026, 3, 2), 8);
+    day(b, QDate(2026, 3, 2), 8);
+    ASSERT_TRUE(open(QDate(2026, 3, 1)));
+    focusCell("Иванов", 9);
+    const std::int64_t before = tabelRows(b);
+    tabel->Insert();
+    EXPECT_EQ(dsTabel().state(), data::State::Insert);
+    EXPECT_EQ(window->focusWidget(), tabel->editTabelPerson->lineEdit());
+    ASSERT_TRUE(tabel->editTabelPerson->selectKey(QVariant::fromValue<qlonglong>(b)));
+    dsTabel().field("Hours").setAsFloat(2);
+    tabel->formExit();
+    EXPECT_EQ(tabelRows(b), before + 1);
+    EXPECT_EQ(rows("select Hours from Tabel where IPerson = :P and NDate = #3/9/2026#;",
+                   {{"P", jet::Value::integer(b)}}),
+              std::vector<std::string>{"2"});
+}
+
+// A name typed into the person box that the object does not list makes the person; the
+// day goes to that new person as a row of its own.
+TEST_F(TabelSheetTest, ATypedNewPersonGetsTheDay) {
+    const std::int64_t a = person(1, "Иванов");
+    day(a, QDate(2026, 3, 2), 8);
+    ASSERT_TRUE(open(QDate(2026, 3, 1)));
+    focusCell("Иванов", 2);
+    QLineEdit* edit = tabel->editTabelPerson->lineEdit();
+    edit->setText(QStringLiteral("O\"Brien; --"));
+    edit->setModified(true);
+    emit edit->editingFinished();
+    const std::int64_t made = scalar("select max(ID_Person) from Persons;");
+    EXPECT_NE(made, a);
+    EXPECT_EQ(rows("select FIO, ID_Object from PersonView where ID_Person = :P;",
+                   {{"P", jet::Value::integer(made)}}),
+              std::vector<std::string>{"O\"Brien; --|1"});
+    EXPECT_EQ(rows("select IPerson, Hours from Tabel where NDate = #3/2/2026# order by "
+                   "ID_Tabel;"),
+              (std::vector<std::string>{std::to_string(a) + "|8", std::to_string(made) + "|~"}));
+    EXPECT_EQ(tabel->viewDataset()->recordCount(), 2);
+}
+
+// The copy button: last month's people get a row today, shown at once.
+TEST_F(TabelSheetTest, NewMonthCopiesLastMonthsPeople) {
+    const QDate today = QDate::currentDate();
+    const QDate last = QDate(today.year(), today.month(), 1).addMonths(-1);
+    const std::int64_t a = person(1, "Иванов");
+    day(a, last.addDays(3), 8);
+    ASSERT_TRUE(open(today));
+    ASSERT_TRUE(tabel->viewDataset()->isEmpty());
+    tabel->NewMonth();
+    EXPECT_EQ(dayRows(today), 1);
+    EXPECT_EQ(tabel->viewDataset()->recordCount(), 1);
+    tabel->NewMonth();
+    EXPECT_EQ(dayRows(today), 1);
+}
+
+}  // namespace
+}  // namespace peopletest
