@@ -22,6 +22,9 @@ int runGantt(const std::vector<std::string>& args, Io& io);
 int runExpenses(const std::vector<std::string>& args, Io& io);
 int runDebts(const std::vector<std::string>& args, Io& io);
 int runPersonAccount(const std::vector<std::string>& args, Io& io);
+int runTimesheet(const std::vector<std::string>& args, Io& io);
+int runTimesheetPivot(const std::vector<std::string>& args, Io& io);
+int runTimesheetNewMonth(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -76,6 +79,14 @@ const std::vector<Command>& commands() {
         {"person-account", "DB FIO",
          "print a person's account lines on every object with the footer per currency",
          runPersonAccount},
+        {"timesheet", "DB YYYY-MM (--object ID | --all)",
+         "print a month of the timesheet of one object or of all objects, with the totals",
+         runTimesheet},
+        {"timesheet-pivot", "DB", "print the hours of every person per month, with the total",
+         runTimesheetPivot},
+        {"timesheet-new-month", "DB [--today YYYY-MM-DD]",
+         "give each person of last month's timesheet a row today; print the rows inserted",
+         runTimesheetNewMonth},
     };
     return list;
 }

@@ -214,16 +214,16 @@ TEST(MainForm, MenusCarryEveryItemAndUnbuiltOnesAreDisabled) {
     EXPECT_EQ(s.form->TreeViewTab->currentItem()->text(0), "Персонал");
     EXPECT_EQ(s.form->activePage(), s.form->pageIndexOf("TabSheetPersonObject"));
 
-    // The conversions need a sheet with a view; the person sheet has none yet.
+    // The conversions need a sheet with a view and postings: the persons sheet has both.
     QCoreApplication::processEvents();
-    for (const char* name : {"Preview", "Find", "OpenPropForm", "ToggleCalc", "ConvertToUE",
-                             "ConvertToDoll", "ConvertToEuro", "OpenHelp"}) {
+    for (const char* name : {"Preview", "Find", "OpenPropForm", "ToggleCalc", "OpenHelp"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(s.form->actions.at(name)->isEnabled());
     }
     for (const char* name :
          {"Backup", "RestoreDB", "FileExit1", "ToggleTreeViewTab", "ToggleGroupBox",
-          "ToggleBrowser", "FontEdit1", "HelpAbout1", "EditCopy1", "Course"}) {
+          "ToggleBrowser", "FontEdit1", "HelpAbout1", "EditCopy1", "Course", "ConvertToUE",
+          "ConvertToDoll", "ConvertToEuro"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(s.form->actions.at(name)->isEnabled());
     }

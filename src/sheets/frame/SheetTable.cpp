@@ -14,6 +14,10 @@
 #include "sheets/money/DebtSheet.h"
 #include "sheets/money/PaySheet.h"
 #include "sheets/money/PersonWorkSheet.h"
+#include "sheets/people/PersonListSheet.h"
+#include "sheets/people/PersonObjectSheet.h"
+#include "sheets/people/PersonStatusSheet.h"
+#include "sheets/people/TabelSheet.h"
 
 namespace app {
 
@@ -53,7 +57,7 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          "PersonWorkDup", true, 0, "Work", "Name_Post;Unit", On, &sheets::makePersonWorkSheet},
         {"TabSheetPersonObject", "TNS_ATOBJECT", 30, 390, "dsPersonObjectView", "PersonView",
          "dsPersonObject", On, {On, "PersonCost"}, {On, "PersonPost"}, "srcPersonObject", "",
-         true, kDebts, "Person", "FIO;Name_PersonStatus", On, nullptr},
+         true, kDebts, "Person", "FIO;Name_PersonStatus", On, &sheets::makePersonObjectSheet},
         {"TabSheetMaker", "TNS_MAKERS", 23, 320, "dsMaker", "Makers", "dsMaker", Off, {Keep, ""},
          {Keep, ""}, "srcMaker", "", true, 0, "", "", Off, nullptr},
         {"TabSheetSupplyState", "TNS_SUPPLY_STATE", 24, 320, "dsSupplyState", "SupplyState",
@@ -65,13 +69,13 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
         {"TabSheetTabel", "TNS_TABEL", 33, 390, "dsTabelView", "TabelView", "dsTabel;dsTabelPivot",
          Off, {Off, ""}, {On, "PersonPost"}, "srcTabel", "", true,
          kDebts | kNewMonth | kLeavesReportButtons, "Person", "FIO;Name_PersonStatus", On,
-         nullptr},
+         &sheets::makeTabelSheet},
         {"TabSheetPersonList", "TNS_COMMONLIST", 31, 390, "dsPersonListView", "PersonListView",
          "dsPersonList", Off, {On, "PersonCost"}, {On, "PersonPost"}, "srcPersonList", "", true,
-         kDebts, "Person", "FIO;Name_PersonStatus", Off, nullptr},
+         kDebts, "Person", "FIO;Name_PersonStatus", Off, &sheets::makePersonListSheet},
         {"TabSheetPersonStatus", "TNS_STATUS", 32, 390, "dsPersonStatus", "PersonStatus",
          "dsPersonStatus", Keep, {Keep, ""}, {Keep, ""}, "srcPersonStatus", "", true,
-         kKeepsAccessCode, "", "", Keep, nullptr},
+         kKeepsAccessCode, "", "", Keep, &sheets::makePersonStatusSheet},
         {"TabSheetSecurity", "TNS_SECURITY", 90, 500, "", "", "", Off, {Keep, ""}, {Keep, ""}, "",
          "", false, kSecurityApply, "", "", Off, &sheets::makeSecuritySheet},
         {"TabSheetPivotWork", "TNS_WORKPIVOT", 12, 280, "dsPivotWork", "PivotWorkRest", "", Off,

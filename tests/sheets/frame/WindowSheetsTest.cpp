@@ -152,11 +152,12 @@ TEST(WindowSheets, TheTableKeepsTheExceptionsOfTheSheetFramework) {
     EXPECT_EQ(app::sheetIndex(nullptr), -1);
     // Sheets with a module: the works, the security and the explication sheet, the
     // summaries (three pivots, two charts, the expenses and the reports sheet), the
-    // assignments, the payments, the incoming money and the debts sheet.
+    // assignments, the payments, the incoming money the debts sheet,
+    // and the four people sheets (register, persons, statuses, timesheet).
     int modules = 0;
     for (const app::SheetInfo& i : app::sheetTable())
         modules += i.factory ? 1 : 0;
-    EXPECT_EQ(modules, 14);
+    EXPECT_EQ(modules, 18);
 }
 
 TEST(WindowSheets, ThePersonStatusSheetKeepsTheRightsOfTheSheetBefore) {
@@ -184,7 +185,7 @@ TEST(WindowSheets, EverySheetsLayoutPathsAreKeptAndTheModulesNameTheirOwn) {
             EXPECT_EQ(m->layoutPaths(), paths);
         }
     }
-    EXPECT_EQ(modules, 14);
+    EXPECT_EQ(modules, 18);
     EXPECT_TRUE(stored.contains("FormPanel.TabSheetWork.PanelGridWork.gridWork.<P>.FrozenCols"));
     EXPECT_TRUE(stored.contains(
         "FormPanel.TabSheetWork.PanelPost.ScrollBoxPostForm.cbAutoSumma.<P>.State"));
