@@ -14,6 +14,9 @@ int runConvert(const std::vector<std::string>& args, Io& io);
 int runHint(const std::vector<std::string>& args, Io& io);
 int runWords(const std::vector<std::string>& args, Io& io);
 int runPlan(const std::vector<std::string>& args, Io& io);
+int runMaterialRest(const std::vector<std::string>& args, Io& io);
+int runSupplyRequired(const std::vector<std::string>& args, Io& io);
+int runDevicePeriod(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -41,6 +44,14 @@ const std::vector<Command>& commands() {
          "replay plan editor events read from standard input on an object's plan; print its "
          "elements",
          runPlan},
+        {"material-rest", "DB OBJECT",
+         "print what is left of each material per unit on an object (the consumption's list)",
+         runMaterialRest},
+        {"supply-required", "DB SUPPLY [--lang FILE]",
+         "compute and store a supply's recommended quantity (area times rate); print it",
+         runSupplyRequired},
+        {"device-period", "DB USE",
+         "compute and store the days of a device's use on an object; print them", runDevicePeriod},
     };
     return list;
 }
