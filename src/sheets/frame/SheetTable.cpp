@@ -7,6 +7,9 @@
 #include "plan/sheet/ExplicationSheet.h"
 #include "sheets/frame/SecuritySheet.h"
 #include "sheets/frame/WorkSheet.h"
+#include "sheets/materials/MaterialSheet.h"
+#include "sheets/materials/RasMatSheet.h"
+#include "sheets/materials/SupplySheet.h"
 
 namespace app {
 
@@ -26,10 +29,10 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          "Name_Post;Unit", On, &sheets::makeWorkSheet},
         {"TabSheetSupply", "TNS_SUPPLY", 20, 320, "dsSupplyView", "SupplyView", "dsSupply", On,
          {On, "MaterialPost"}, {Keep, ""}, "srcSupply", "SupplyDup", true, 0, "Material",
-         "Name_Post;Unit", On, nullptr},
+         "Name_Post;Unit", On, &sheets::makeSupplySheet},
         {"TabSheetRasMat", "TNS_RASMAT", 21, 320, "dsRasMatView", "RasMatView",
          "dsRasMat;dsLookupMaterialRest", On, {On, "MaterialPost"}, {Keep, ""}, "srcRasMat",
-         "RasMatDup", true, 0, "Material", "Name_Post;Unit", On, nullptr},
+         "RasMatDup", true, 0, "Material", "Name_Post;Unit", On, &sheets::makeRasMatSheet},
         {"TabSheetDefect", "TNS_DEFECTS", 70, 480, "dsDefectView", "DefectView", "dsDefect", Off,
          {Off, ""}, {Off, ""}, "srcDefect", "DefectDup", true, 0, "", "", On, nullptr},
         {"TabSheetPay", "TNS_PAY", 60, 440, "dsPayView", "PayView", "dsPay", On, {Off, ""},
@@ -40,7 +43,7 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          nullptr},
         {"TabSheetMaterial", "TNS_MATERIAL_TABSHEET", 22, 320, "dsMaterialView", "MaterialView",
          "dsMaterials", Off, {On, "MaterialPost"}, {Off, ""}, "srcMaterials", "", true, 0,
-         "Material", "Mat", Off, nullptr},
+         "Material", "Mat", Off, &sheets::makeMaterialSheet},
         {"TabSheetPersonWork", "TNS_GIVINGWORK", 11, 280, "dsPersonWorkView", "PersonWorkView",
          "dsPersonWork", On, {On, "WorkPost"}, {On, "PersonPost"}, "srcPersonWork",
          "PersonWorkDup", true, 0, "Work", "Name_Post;Unit", On, nullptr},
