@@ -7,6 +7,8 @@
 #include "plan/sheet/ExplicationSheet.h"
 #include "sheets/frame/SecuritySheet.h"
 #include "sheets/frame/WorkSheet.h"
+#include "sheets/materials/CatalogGridSheet.h"
+#include "sheets/materials/DefectSheet.h"
 #include "sheets/materials/MaterialSheet.h"
 #include "sheets/materials/RasMatSheet.h"
 #include "sheets/materials/SupplySheet.h"
@@ -34,7 +36,7 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          "dsRasMat;dsLookupMaterialRest", On, {On, "MaterialPost"}, {Keep, ""}, "srcRasMat",
          "RasMatDup", true, 0, "Material", "Name_Post;Unit", On, &sheets::makeRasMatSheet},
         {"TabSheetDefect", "TNS_DEFECTS", 70, 480, "dsDefectView", "DefectView", "dsDefect", Off,
-         {Off, ""}, {Off, ""}, "srcDefect", "DefectDup", true, 0, "", "", On, nullptr},
+         {Off, ""}, {Off, ""}, "srcDefect", "DefectDup", true, 0, "", "", On, &sheets::makeDefectSheet},
         {"TabSheetPay", "TNS_PAY", 60, 440, "dsPayView", "PayView", "dsPay", On, {Off, ""},
          {On, "PersonPost"}, "srcPay", "PayDup", true, 0, "Person", "FIO;Name_PersonStatus", On,
          nullptr},
@@ -51,10 +53,10 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          "dsPersonObject", On, {On, "PersonCost"}, {On, "PersonPost"}, "srcPersonObject", "",
          true, kDebts, "Person", "FIO;Name_PersonStatus", On, nullptr},
         {"TabSheetMaker", "TNS_MAKERS", 23, 320, "dsMaker", "Makers", "dsMaker", Off, {Keep, ""},
-         {Keep, ""}, "srcMaker", "", true, 0, "", "", Off, nullptr},
+         {Keep, ""}, "srcMaker", "", true, 0, "", "", Off, &sheets::makeMakerSheet},
         {"TabSheetSupplyState", "TNS_SUPPLY_STATE", 24, 320, "dsSupplyState", "SupplyState",
          "dsSupplyState", Off, {Off, ""}, {Off, ""}, "srcSupplyState", "", true, 0, "", "", Off,
-         nullptr},
+         &sheets::makeSupplyStateSheet},
         {"TabSheetCommonReport", "TNS_REPORTS", 80, 490, "", "", "", Off, {Keep, ""}, {Keep, ""},
          "", "", false, kReportPreview | kReportWord, "", "", Off, nullptr},
         {"TabSheetTabel", "TNS_TABEL", 33, 390, "dsTabelView", "TabelView", "dsTabel;dsTabelPivot",
