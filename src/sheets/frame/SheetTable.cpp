@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "plan/sheet/ExplicationSheet.h"
+#include "sheets/devices/DevTypeSheet.h"
+#include "sheets/devices/DeviceObjectSheet.h"
+#include "sheets/devices/DeviceSheet.h"
 #include "sheets/frame/SecuritySheet.h"
 #include "sheets/frame/WorkSheet.h"
 #include "sheets/materials/CatalogGridSheet.h"
@@ -80,9 +83,9 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          {Keep, ""}, {Keep, ""}, "", "", true, 0, "Person", "FIO;Name_PersonStatus", On, nullptr},
         {"TabSheetDevice", "TNS_COMMONLIST", 51, 0, "dsDeviceView", "DeviceView", "dsDevice", On,
          {Off, ""}, {On, "PersonPost"}, "srcDevice", "DeviceDup", true, 0, "DevType", "Type;Mark",
-         Off, nullptr},
+         Off, &sheets::makeDeviceSheet},
         {"TabSheetDevType", "TNS_TYPES", 52, 0, "dsDevTypeView", "DevTypeView", "dsDevType", Off,
-         {Off, ""}, {Off, ""}, "srcDevType", "", true, 0, "", "", Off, nullptr},
+         {Off, ""}, {Off, ""}, "srcDevType", "", true, 0, "", "", Off, &sheets::makeDevTypeSheet},
         {"TabSheetDebt", "TNS_DEBTS", 34, 0, "dsDebtView", "DebtView", "", Off, {Keep, ""},
          {Keep, ""}, "", "", true, 0, "Person", "FIO;Name_PersonStatus", On, nullptr},
         {"TabSheetExplication", "TNS_EXPLICATION", 40, 0, "dsExplicView", "ExplicView",
@@ -102,7 +105,7 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          "Name_Post;Unit", On, nullptr},
         {"TabSheetDeviceObject", "TNS_ATOBJECT", 50, 0, "dsDeviceObjectView", "DeviceObjectView",
          "dsDeviceObject;dsDevice", On, {On, "DeviceCost"}, {On, "PersonPost"},
-         "srcDeviceObject", "", true, 0, "DevType", "Type;Mark", On, nullptr},
+         "srcDeviceObject", "", true, 0, "DevType", "Type;Mark", On, &sheets::makeDeviceObjectSheet},
         {"TabSheetSpecPay", "TNS_COMMON_EXPENSES", 63, 0, "", "", "", Off, {Keep, ""}, {Keep, ""},
          "", "", false, 0, "", "", Off, nullptr},
     }};
