@@ -55,11 +55,15 @@ bool storeUsePeriod(SqlRunner& runner, std::int64_t deviceObjectId, UsePeriod* r
 }
 
 bool renameDevTypePostings(SqlRunner& runner, std::int64_t devTypeId) {
+    // The display text is read once from the view that defines it; the postings of the
+    // type's devices take it by their keys.
+    const jet::Params key{{"ID_DevType", jet::Value::integer(devTypeId)}};
+    const jet::Value name = runner.field(
+        "select DevType from DevTypeView where ID_DevType = :ID_DevType;", "DevType", true, key);
     return runner.execChecked(
-               "UPDATE Posts INNER JOIN DeviceView ON Posts.ID_Post = "
-               "DeviceView.ID_Post SET Posts.Name_Post = DeviceView.DevType where "
-               "DeviceView.ID_DevType=:ID_DevType",
-               {{"ID_DevType", jet::Value::integer(devTypeId)}}) >= 0;
+               "update Posts set Name_Post = :Name where ID_Post in (select IPost "
+               "from Device where IDevType = :ID_DevType);",
+               {{"Name", name}, {"ID_DevType", jet::Value::integer(devTypeId)}}) >= 0;
 }
 
 }  // namespace db

@@ -127,15 +127,19 @@ namespace {
 
 std::string restCore(std::int64_t objectId) {
     const std::string id = std::to_string(objectId);
+    // Every material, joined with its supplies and consumption of the object: the
+    // materials stand on the left so that the engine looks the rows up by material
+    // instead of scanning them for each one.
     return "SELECT MaterialView.Mat, MaterialView.ID_Material, T.Unit, Sum(T.Amount) AS Rest "
-           "FROM [SELECT ID_Material, Unit, Amount from SupplyView Where Active = \"+\" and "
+           "FROM MaterialView LEFT JOIN [SELECT ID_Material, Unit, Amount from SupplyView Where "
+           "Active = \"+\" and "
            "ID_Object = " +
            id +
            " UNION ALL SELECT ID_Material, Unit, -Amount from RasMAtView Where Active = \"+\" "
            "and ID_Object = " +
            id +
-           "]. AS T RIGHT JOIN MaterialView ON T.ID_Material = MaterialView.ID_Material GROUP "
-           "BY MaterialView.Mat, MaterialView.ID_Material, T.Unit";
+           "]. AS T ON T.ID_Material = MaterialView.ID_Material GROUP BY MaterialView.Mat, "
+           "MaterialView.ID_Material, T.Unit";
 }
 
 }  // namespace
@@ -149,16 +153,19 @@ std::string materialRestOrderedStatement(std::int64_t objectId) {
 }
 
 bool renameMaterialPostings(SqlRunner& runner, std::int64_t materialId) {
-    const jet::Params p{{"ID_Material", jet::Value::integer(materialId)}};
-    if (runner.execChecked("UPDATE Posts INNER JOIN SupplyView ON Posts.ID_Post = "
-                           "SupplyView.ID_Post SET Posts.Name_Post = SupplyView.Mat where "
-                           "SupplyView.ID_Material=:ID_Material",
+    // The display text is read once from the view that defines it; the postings of the
+    // material's supplies and consumption take it by their keys.
+    const jet::Params key{{"ID_Material", jet::Value::integer(materialId)}};
+    const jet::Value mat = runner.field(
+        "select Mat from MaterialView where ID_Material = :ID_Material;", "Mat", true, key);
+    const jet::Params p{{"Mat", mat}, {"ID_Material", jet::Value::integer(materialId)}};
+    if (runner.execChecked("update Posts set Name_Post = :Mat where ID_Post in (select IPost "
+                           "from Supply where IMaterial = :ID_Material);",
                            p) < 0)
         return false;
     return runner.execChecked(
-               "UPDATE Posts INNER JOIN RasMatView ON Posts.ID_Post = "
-               "RasMatView.ID_Post SET Posts.Name_Post = RasMatView.Mat where "
-               "RasMatView.ID_Material=:ID_Material",
+               "update Posts set Name_Post = :Mat where ID_Post in (select IPost "
+               "from RasMat where IMaterial = :ID_Material);",
                p) >= 0;
 }
 
