@@ -152,6 +152,21 @@ std::string materialRestOrderedStatement(std::int64_t objectId) {
     return restCore(objectId) + " ORDER BY MaterialView.Mat, T.Unit;";
 }
 
+QString materialRestHint(SqlRunner& runner, const Texts& texts, std::int64_t materialId,
+                         std::int64_t objectId, const jet::Value& unit) {
+    const jet::Value rest = runner.field(
+        "select Rest from LookupMaterialRest where ID_Material = :ID_Material and ID_Object = "
+        ":ID_Object and Unit = :Unit;",
+        "Rest", true,
+        {{"ID_Material", jet::Value::integer(materialId)},
+         {"ID_Object", jet::Value::integer(objectId)},
+         {"Unit", unit}});
+    if (rest.isNull())
+        return texts.text(QStringLiteral("TNS_NOT_SUPPLIED"));
+    return texts.text(QStringLiteral("TNS_REST")) + QStringLiteral(": ") +
+           QString::number(rest.toDouble(), 'g', 15);
+}
+
 bool renameMaterialPostings(SqlRunner& runner, std::int64_t materialId) {
     // The display text is read once from the view that defines it; the postings of the
     // material's supplies and consumption take it by their keys.

@@ -55,6 +55,12 @@ std::string materialRestStatement(std::int64_t objectId);
 // The same list in a fixed order: by Mat, then Unit (no unit first).
 std::string materialRestOrderedStatement(std::int64_t objectId);
 
+// The rest hint over the posting's quantity on the supply and consumption sheets: what
+// is left of the material in that unit on the object ("TNS_REST", ": " and the rest),
+// or the text of "TNS_NOT_SUPPLIED" when nothing is.
+QString materialRestHint(SqlRunner& runner, const Texts& texts, std::int64_t materialId,
+                         std::int64_t objectId, const jet::Value& unit);
+
 // Every supply and consumption posting of the material, on every object, takes the
 // material's display text (name, then " ," and the mark). Checked; false when a
 // statement was refused.

@@ -163,6 +163,28 @@ TEST_F(DbStock, RestListIsSuppliedMinusConsumedPerMaterialAndUnitOfThisObjectOnl
     EXPECT_EQ(testdb::rows(*c, db::materialRestStatement(11)).size(), 5u);
 }
 
+TEST_F(DbStock, RestHintTellsWhatIsLeftInThatUnitOrThatNothingWasSupplied) {
+    struct Keys : db::Texts {
+        QString text(const QString& key) const override { return key; }
+    } texts;
+    const auto cement = material("Cement");
+    const auto sand = material("Sand");
+    supply(11, cement, 10, "kg");
+    consume(11, cement, 4, "KG");
+    supply(11, cement, 99, "kg", false);
+    supply(12, cement, 7, "kg");
+    auto hint = [&](std::int64_t m, int object, const char* unit) {
+        return db::materialRestHint(*runner, texts, m, object, jet::Value::text(unit));
+    };
+    EXPECT_EQ(hint(cement, 11, "kg"), "TNS_REST: 6");
+    EXPECT_EQ(hint(cement, 11, "Kg"), "TNS_REST: 6");
+    EXPECT_EQ(hint(cement, 12, "kg"), "TNS_REST: 7");
+    EXPECT_EQ(hint(cement, 11, "t"), "TNS_NOT_SUPPLIED");
+    EXPECT_EQ(hint(sand, 11, "kg"), "TNS_NOT_SUPPLIED");
+    EXPECT_EQ(db::materialRestHint(*runner, texts, cement, 11, jet::Value::null()),
+              "TNS_NOT_SUPPLIED");
+}
+
 TEST_F(DbStock, StoredRequiredWritesThePostingOrNothing) {
     const auto m = testdb::insert(*c, "Materials", "ID_Material",
                                   {{"Name_Material", jet::Value::text("Glue")},

@@ -75,6 +75,7 @@ RasMatSheet::RasMatSheet(app::SheetContext& context, QWidget* page)
     // dsRasMatAfterPost: the posting takes the material's name.
     afterSharedPost(*this, [this] { namePostingAfter(this->context(), *viewDataset(), "Mat"); });
     buildPage();
+    restHint = new RestHintFilter(context, *viewDataset(), this);
 }
 
 void RasMatSheet::reopenRestList() {
@@ -96,9 +97,12 @@ void RasMatSheet::activate() {
     } catch (...) {
     }
     DatasetSheet::activate();
+    // The posting editor has been placed in the slot by now.
+    restHint->attach(postSlot());
 }
 
 void RasMatSheet::deactivate() {
+    restHint->detach();
     DatasetSheet::deactivate();
     dsLookupMaterialRest->close();
 }

@@ -11,6 +11,8 @@ class DBLookupComboBox;
 
 namespace sheets {
 
+class RestHintFilter;
+
 // The consumption of materials on the current object. The material box lists, per
 // material and unit, what is left on the object (supplied minus consumed); choosing a
 // row there fills the posting with that unit and the rest as quantity.
@@ -32,6 +34,7 @@ public:
     browse::DBLookupComboBox* editRasMatMat = nullptr;
     browse::DBEdit* editRasMatComments = nullptr;
     data::TZarnADODataSet* dsLookupMaterialRest = nullptr;
+    RestHintFilter* restHint = nullptr;
 
 protected:
     void addColumns(browse::TZarnDBGrid& grid) override;

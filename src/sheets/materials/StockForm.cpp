@@ -1,7 +1,9 @@
 #include "sheets/materials/StockForm.h"
 
 #include <QGridLayout>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 
 #include "app/SheetContext.h"
 #include "app/Texts.h"
@@ -11,6 +13,7 @@
 #include "data/DataSource.h"
 #include "data/Helpers.h"
 #include "data/ZarnADODataSet.h"
+#include "db/Materials.h"
 #include "db/SqlRunner.h"
 
 namespace sheets {
@@ -122,6 +125,53 @@ void namePostingAfter(app::SheetContext& context, data::Dataset& view, const cha
         return;
     r->execChecked("update Posts set Name_Post = :Name_Post where ID_Post = :ID_Post;",
                    {{"Name_Post", name}, {"ID_Post", postId}});
+}
+
+QString materialRestHintOf(app::SheetContext& context, data::Dataset& view) {
+    db::SqlRunner* r = context.runner();
+    if (!r || !view.isActive() || view.isEmpty() || view.field("ID_Material").isNull() ||
+        view.field("ID_Object").isNull())
+        return QString();
+    return db::materialRestHint(*r, context.texts(), view.field("ID_Material").asInteger(),
+                                view.field("ID_Object").asInteger(), view.field("Unit").value());
+}
+
+RestHintFilter::RestHintFilter(app::SheetContext& context, data::Dataset& view, QObject* parent)
+    : QObject(parent), context_(context), view_(view) {}
+
+void RestHintFilter::attach(QWidget* slot) {
+    detach();
+    QWidget* amount = slot ? slot->findChild<QWidget*>(QStringLiteral("editAmount")) : nullptr;
+    if (!amount)
+        return;
+    watched_ << amount;
+    for (QWidget* w : amount->findChildren<QWidget*>())
+        watched_ << w;
+    for (QWidget* w : watched_)
+        w->installEventFilter(this);
+}
+
+void RestHintFilter::detach() {
+    for (const QPointer<QWidget>& w : watched_)
+        if (w)
+            w->removeEventFilter(this);
+    watched_.clear();
+}
+
+bool RestHintFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    QString text;
+    try {
+        text = materialRestHintOf(context_, view_);
+    } catch (...) {
+        return false;  // failures leave the hint as it was
+    }
+    if (text.isEmpty())
+        return false;
+    auto* help = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(help->globalPos(), text, qobject_cast<QWidget*>(watched));
+    return true;
 }
 
 }  // namespace sheets

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -7,7 +10,7 @@
 #include <span>
 
 class QGridLayout;
-class QObject;
+class QEvent;
 class QLabel;
 class QWidget;
 
@@ -81,5 +84,28 @@ void createOnTyping(browse::DBLookupComboBox* box, data::Dataset* list,
 // name: through the posting dataset when it shows that posting, else by a statement.
 // The view is the one whose row was just posted.
 void namePostingAfter(app::SheetContext& context, data::Dataset& view, const char* field);
+
+// The rest hint of the posting editor's quantity box (editAmount) on the supply and
+// consumption sheets: what is left of the view's material in its unit on its object.
+// Empty when the row has no material or no object.
+QString materialRestHintOf(app::SheetContext& context, data::Dataset& view);
+
+// Shows that hint over the quantity box of the posting editor placed in `slot` while the
+// sheet is shown: attach after the sheet's activation, detach when it is hidden.
+class RestHintFilter : public QObject {
+    Q_OBJECT
+public:
+    RestHintFilter(app::SheetContext& context, data::Dataset& view, QObject* parent);
+    void attach(QWidget* slot);
+    void detach();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    app::SheetContext& context_;
+    data::Dataset& view_;
+    QList<QPointer<QWidget>> watched_;
+};
 
 }  // namespace sheets

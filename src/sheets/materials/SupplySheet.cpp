@@ -115,14 +115,18 @@ SupplySheet::SupplySheet(app::SheetContext& context, QWidget* page)
         this->context().RefreshLookups();
     });
     buildPage();
+    restHint = new RestHintFilter(context, *viewDataset(), this);
 }
 
 void SupplySheet::activate() {
     openLists(context(), {dsMaterial, dsSupplyState2});
     DatasetSheet::activate();
+    // The posting editor has been placed in the slot by now.
+    restHint->attach(postSlot());
 }
 
 void SupplySheet::deactivate() {
+    restHint->detach();
     DatasetSheet::deactivate();
     closeLists({dsMaterial, dsSupplyState2});
 }

@@ -14,6 +14,8 @@ class DBNumberEdit;
 
 namespace sheets {
 
+class RestHintFilter;
+
 // The supplies of the current object: material, vendor, state, the dates of order,
 // payment and receipt, the area, and the posting named after the material. A typed
 // unknown material is made (name only); the glyph of the required quantity computes
@@ -42,6 +44,7 @@ public:
     browse::DBEdit* editSupplyComments = nullptr;
     browse::DBNumberEdit* editSupplyPlan = nullptr;
     data::TZarnADODataSet* dsMaterial = nullptr;
+    RestHintFilter* restHint = nullptr;
     data::TZarnADODataSet* dsSupplyState2 = nullptr;
 
 protected:

@@ -1,13 +1,18 @@
 // The consumption sheet: the rest list of the material box for the current object,
 // the posting filled from the chosen row, and a new consumption named after its
 // material.
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolTip>
 
 #include "StockFixture.h"
 #include "browse/DBLookupComboBox.h"
 #include "data/ZarnADODataSet.h"
 #include "sheets/materials/RasMatSheet.h"
+#include "sheets/materials/StockForm.h"
 
 namespace frametest {
 namespace {
@@ -105,6 +110,47 @@ TEST_F(RasMatSheetTest, ANewConsumptionIsOnTheObjectAndNamedAfterItsMaterialWhen
     EXPECT_EQ(scalar("select IObject from RasMat where ID_RasMat = " + std::to_string(id) + ";"),
               1);
     EXPECT_EQ(context.refreshes, refreshes);  // consumption serves no list
+}
+
+}  // namespace
+}  // namespace frametest
+
+namespace frametest {
+namespace {
+
+// The quantity box of the posting editor stands in the sheet's slot while it is shown.
+class RestHintTest : public StockFixture {};
+
+TEST_F(RestHintTest, TheQuantityBoxTellsTheRestOfTheRowsMaterialInItsUnit) {
+    const auto cement = material("Цемент");
+    supply(1, cement, 10, "кг");
+    const auto used = consume(1, cement, 4, "кг");
+    const auto over = consume(1, cement, 1, "т");
+    const auto inactive = consume(1, cement, 2, "л", false);
+    auto* s = make<sheets::RasMatSheet>("TabSheetRasMat");
+    auto* amount = new QLineEdit(s->postSlot());
+    amount->setObjectName("editAmount");
+    s->postSlot()->layout()->addWidget(amount);
+    showActive();
+    s->activate();
+
+    ASSERT_TRUE(view().locate("ID_RasMat", jet::Value::integer(used)));
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), amount->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(amount, &tip);
+    EXPECT_EQ(QToolTip::text(), texts->text("TNS_REST") + ": 6");
+
+    // Consumed without supply in that unit: the rest is negative.
+    ASSERT_TRUE(view().locate("ID_RasMat", jet::Value::integer(over)));
+    EXPECT_EQ(sheets::materialRestHintOf(context, view()), texts->text("TNS_REST") + ": -1");
+    // An inactive row counts for nothing: nothing of that unit was supplied.
+    ASSERT_TRUE(view().locate("ID_RasMat", jet::Value::integer(inactive)));
+    EXPECT_EQ(sheets::materialRestHintOf(context, view()), texts->text("TNS_NOT_SUPPLIED"));
+
+    // Hidden, the sheet no longer answers for the box.
+    s->deactivate();
+    QToolTip::hideText();
+    QApplication::sendEvent(amount, &tip);
+    EXPECT_NE(QToolTip::text(), texts->text("TNS_NOT_SUPPLIED"));
 }
 
 }  // namespace
