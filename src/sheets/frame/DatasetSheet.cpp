@@ -147,7 +147,7 @@ void DatasetSheet::buildPage() {
     context().registerGrid(grid_,
                            QStringLiteral("FormPanel.") + name() + QLatin1Char('.') +
                                kind_.gridPanelName + QLatin1Char('.') + kind_.gridName,
-                           browse::LayoutAll);
+                           gridLayoutParts());
     // Leaving the form area (the focus goes outside it) posts what was typed there.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (!formArea_ || !old || !formArea_->isAncestorOf(old))
@@ -157,6 +157,10 @@ void DatasetSheet::buildPage() {
         browse::guarded([this] { formExit(); });
     });
     setLabels();
+}
+
+int DatasetSheet::gridLayoutParts() const {
+    return browse::LayoutAll;
 }
 
 std::int64_t DatasetSheet::currentObject() const {
@@ -217,7 +221,7 @@ QStringList DatasetSheet::layoutPaths() const {
         QStringLiteral("FormPanel.") + name() + QLatin1Char('.') + kind_.gridPanelName;
     QStringList out{panel + QStringLiteral(".<P>.Height")};
     out << browse::TZarnDBGrid::layoutPaths(panel + QLatin1Char('.') + kind_.gridName,
-                                            browse::LayoutAll);
+                                            gridLayoutParts());
     return out;
 }
 

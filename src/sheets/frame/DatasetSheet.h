@@ -112,6 +112,8 @@ protected:
     virtual void focusFirstField() {}
     // The kind's own steps after the form area was left.
     virtual void formLeft() {}
+    // What the layout file keeps of the grid (browse::LayoutAll; a log keeps its widths).
+    virtual int gridLayoutParts() const;
 
     std::int64_t currentObject() const;
     std::int64_t maxId(const QString& table, const QString& field) const;

@@ -55,10 +55,7 @@ CatalogGridSheet::CatalogGridSheet(app::SheetContext& context, QWidget* page, Ca
     grid_->setSource(new browse::DatasetGridSource(ds_, grid_));
     l->addWidget(grid_);
     outer->addWidget(gridPanel_);
-    context.registerGrid(grid_,
-                         QStringLiteral("FormPanel.") + name() + QLatin1Char('.') +
-                             kind_.gridPanelName + QLatin1Char('.') + kind_.gridName,
-                         browse::LayoutAll);
+    // The layout file keeps nothing of these grids: their one column fits its width.
 }
 
 CatalogGridSheet::~CatalogGridSheet() {
@@ -102,10 +99,7 @@ void CatalogGridSheet::Insert() {
 }
 
 QStringList CatalogGridSheet::layoutPaths() const {
-    return browse::TZarnDBGrid::layoutPaths(QStringLiteral("FormPanel.") + name() +
-                                                QLatin1Char('.') + kind_.gridPanelName +
-                                                QLatin1Char('.') + kind_.gridName,
-                                            browse::LayoutAll);
+    return {};
 }
 
 void CatalogGridSheet::connectionClosing() {

@@ -82,6 +82,11 @@ void DefectSheet::focusFirstField() {
     editDefectName->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
+int DefectSheet::gridLayoutParts() const {
+    // The log keeps only its columns' widths.
+    return browse::LayoutWidths;
+}
+
 std::unique_ptr<app::Sheet> makeDefectSheet(app::SheetContext& context, QWidget* page) {
     return std::make_unique<DefectSheet>(context, page);
 }

@@ -29,6 +29,7 @@ protected:
     void buildForm(QWidget* area) override;
     void setLabels() override;
     void focusFirstField() override;
+    int gridLayoutParts() const override;
 };
 
 std::unique_ptr<app::Sheet> makeDefectSheet(app::SheetContext& context, QWidget* page);

@@ -62,7 +62,7 @@ RecordKind supplyKind() {
     k.postingStatement =
         QStringLiteral("insert into Posts (ICurrency,NDate) values (:ICurrency,Date());");
     k.gridPanelName = QStringLiteral("PanelGridSupply");
-    k.gridName = QStringLiteral("GridSupply");
+    k.gridName = QStringLiteral("gridSupply");
     k.formName = QStringLiteral("ScrollBoxSupplyForm");
     return k;
 }
