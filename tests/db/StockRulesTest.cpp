@@ -3,6 +3,8 @@
 // renames after a material or a type, and the period of a device's use.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -17,6 +19,11 @@ struct NumberCase {
     bool found;
     double value;
 };
+
+// Shown in the test names and failures as the case reads.
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class DbLeadingNumber : public ::testing::TestWithParam<NumberCase> {};
 
@@ -47,6 +54,11 @@ struct RequiredCase {
     const char* failedKey;  // "" when a value comes out
     double value;
 };
+
+// Shown in the test names and failures as the case reads.
+void PrintTo(const RequiredCase& c, std::ostream* os) {
+    *os << c.area << " x " << c.rate;
+}
 
 class DbRequiredQuantity : public ::testing::TestWithParam<RequiredCase> {};
 
@@ -287,6 +299,11 @@ struct PeriodCase {
     const char* end;
     const char* period;  // stored afterwards ("~": null)
 };
+
+// Shown in the test names and failures as the case reads.
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+    *os << c.begin << " .. " << c.end;
+}
 
 class DbUsePeriod : public DbStock, public ::testing::WithParamInterface<PeriodCase> {};
 

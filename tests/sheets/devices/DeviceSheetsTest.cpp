@@ -3,6 +3,8 @@
 // form, refused deletes, "Same" on a device and the period of a use.
 #include <QLineEdit>
 
+#include <ostream>
+
 #include "StockFixture.h"
 #include "browse/DBEdit.h"
 #include "browse/DBLookupComboBox.h"
@@ -271,6 +273,11 @@ struct PeriodCase {
     const char* end;
     const char* period;
 };
+
+// Shown in the test names and failures as the case reads.
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+    *os << c.begin << " .. " << c.end;
+}
 
 class UsePeriodTest : public DeviceSheetsTest, public ::testing::WithParamInterface<PeriodCase> {};
 

@@ -2,6 +2,8 @@
 #include <QDateTime>
 #include <QLineEdit>
 
+#include <ostream>
+
 #include "StockFixture.h"
 #include "browse/DBEdit.h"
 #include "browse/ZarnDBGrid.h"
@@ -21,6 +23,11 @@ struct CatalogCase {
     const char* referSql;  // makes a row that refers to the catalogue row :K
     const char* lineKey;   // of the warning's line
 };
+
+// Shown in the test names and failures as the case reads.
+void PrintTo(const CatalogCase& c, std::ostream* os) {
+    *os << c.sheetName;
+}
 
 class CatalogGridTest : public CatalogSheetsTest,
                         public ::testing::WithParamInterface<CatalogCase> {};

@@ -2,6 +2,8 @@
 // material, a typed material made, the recommended quantity, delete and "Same".
 #include <QLineEdit>
 
+#include <ostream>
+
 #include "StockFixture.h"
 #include "browse/DBEdit.h"
 #include "browse/DBLookupComboBox.h"
@@ -89,6 +91,11 @@ struct RequiredCase {
     const char* required;  // stored afterwards
     const char* labelKey;  // of the field named in the error box, "" for none
 };
+
+// Shown in the test names and failures as the case reads.
+void PrintTo(const RequiredCase& c, std::ostream* os) {
+    *os << c.area << " x " << c.rate;
+}
 
 class SupplyRequiredTest : public SupplySheetTest,
                            public ::testing::WithParamInterface<RequiredCase> {};
