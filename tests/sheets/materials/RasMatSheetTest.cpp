@@ -96,6 +96,23 @@ TEST_F(RasMatSheetTest, ChoosingARowFillsThePostingWithItsUnitAndRestAndEmptiesT
               std::vector<std::string>{"Цемент|кг|6|~|~|~"});
 }
 
+TEST_F(RasMatSheetTest, SameKeepsTheMaterialWithAPostingWithoutQuantityOrSum) {
+    const auto sand = material("Песок");
+    const auto id = consume(2, sand, 3, "т", true, "Песок");
+    selectObject(2);
+    open();
+    ASSERT_TRUE(view().locate("ID_RasMat", jet::Value::integer(id)));
+    ASSERT_TRUE(s->canSame());
+    s->Same();
+    const auto copy = scalar("select max(ID_RasMat) from RasMat;");
+    ASSERT_NE(copy, id);
+    EXPECT_EQ(view().field("ID_RasMat").asInteger(), copy);
+    EXPECT_EQ(rows("select ID_Object, ID_Material, Name_Post, Unit, Amount, Summa from RasMatView "
+                   "where ID_RasMat = :I;",
+                   {{"I", jet::Value::integer(copy)}}),
+              std::vector<std::string>{"2|" + std::to_string(sand) + "|Песок|т|~|~"});
+}
+
 TEST_F(RasMatSheetTest, ANewConsumptionIsOnTheObjectAndNamedAfterItsMaterialWhenPosted) {
     const auto sand = material("Песок", "речной");
     open();
