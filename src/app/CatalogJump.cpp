@@ -34,6 +34,10 @@ const CatalogJumpInfo kJumps[] = {
      false},
     {"editDevicePerson", "TabSheetPersonObject", "dsPersonObjectView", "ID_Person", "TNS_PERSONAL",
      false},
+    // The use's device and person boxes jump like their siblings on the common list.
+    {"editDeviceObjectName", "TabSheetDevice", "dsDeviceView", "ID_Device", "", false},
+    {"editDeviceObjectPerson", "TabSheetPersonObject", "dsPersonObjectView", "ID_Person",
+     "TNS_PERSONAL", false},
     {"editTabelPerson", "TabSheetPersonObject", "dsPersonObjectView", "ID_Person", "", false},
     {"editPersonObjectFIO", "TabSheetPersonList", "dsPersonListView", "ID_PersonList", "", false},
     {"editPersonStatus", "TabSheetPersonStatus", "dsPersonStatus", "ID_PersonStatus", "", false},

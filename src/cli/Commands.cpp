@@ -25,6 +25,9 @@ int runPersonAccount(const std::vector<std::string>& args, Io& io);
 int runTimesheet(const std::vector<std::string>& args, Io& io);
 int runTimesheetPivot(const std::vector<std::string>& args, Io& io);
 int runTimesheetNewMonth(const std::vector<std::string>& args, Io& io);
+int runMaterialRest(const std::vector<std::string>& args, Io& io);
+int runSupplyRequired(const std::vector<std::string>& args, Io& io);
+int runDevicePeriod(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -87,6 +90,14 @@ const std::vector<Command>& commands() {
         {"timesheet-new-month", "DB [--today YYYY-MM-DD]",
          "give each person of last month's timesheet a row today; print the rows inserted",
          runTimesheetNewMonth},
+        {"material-rest", "DB OBJECT",
+         "print what is left of each material per unit on an object (the consumption's list)",
+         runMaterialRest},
+        {"supply-required", "DB SUPPLY [--lang FILE]",
+         "compute and store a supply's recommended quantity (area times rate); print it",
+         runSupplyRequired},
+        {"device-period", "DB USE",
+         "compute and store the days of a device's use on an object; print them", runDevicePeriod},
     };
     return list;
 }

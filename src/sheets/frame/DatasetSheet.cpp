@@ -223,7 +223,7 @@ QStringList DatasetSheet::layoutPaths() const {
         QStringLiteral("FormPanel.") + name() + QLatin1Char('.') + kind_.gridPanelName;
     QStringList out{panel + QStringLiteral(".<P>.Height")};
     out << browse::TZarnDBGrid::layoutPaths(panel + QLatin1Char('.') + kind_.gridName,
-                                            browse::LayoutAll);
+                                            kind_.gridLayoutParts);
     return out;
 }
 

@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "plan/sheet/ExplicationSheet.h"
+#include "sheets/devices/DevTypeSheet.h"
+#include "sheets/devices/DeviceObjectSheet.h"
+#include "sheets/devices/DeviceSheet.h"
 #include "sheets/frame/SecuritySheet.h"
 #include "sheets/frame/WorkSheet.h"
 #include "summary/sheets/CommonReportSheet.h"
@@ -18,6 +21,11 @@
 #include "sheets/people/PersonObjectSheet.h"
 #include "sheets/people/PersonStatusSheet.h"
 #include "sheets/people/TabelSheet.h"
+#include "sheets/materials/CatalogGridSheet.h"
+#include "sheets/materials/DefectSheet.h"
+#include "sheets/materials/MaterialSheet.h"
+#include "sheets/materials/RasMatSheet.h"
+#include "sheets/materials/SupplySheet.h"
 
 namespace app {
 
@@ -37,12 +45,12 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          "Name_Post;Unit", On, &sheets::makeWorkSheet},
         {"TabSheetSupply", "TNS_SUPPLY", 20, 320, "dsSupplyView", "SupplyView", "dsSupply", On,
          {On, "MaterialPost"}, {Keep, ""}, "srcSupply", "SupplyDup", true, 0, "Material",
-         "Name_Post;Unit", On, nullptr},
+         "Name_Post;Unit", On, &sheets::makeSupplySheet},
         {"TabSheetRasMat", "TNS_RASMAT", 21, 320, "dsRasMatView", "RasMatView",
          "dsRasMat;dsLookupMaterialRest", On, {On, "MaterialPost"}, {Keep, ""}, "srcRasMat",
-         "RasMatDup", true, 0, "Material", "Name_Post;Unit", On, nullptr},
+         "RasMatDup", true, 0, "Material", "Name_Post;Unit", On, &sheets::makeRasMatSheet},
         {"TabSheetDefect", "TNS_DEFECTS", 70, 480, "dsDefectView", "DefectView", "dsDefect", Off,
-         {Off, ""}, {Off, ""}, "srcDefect", "DefectDup", true, 0, "", "", On, nullptr},
+         {Off, ""}, {Off, ""}, "srcDefect", "DefectDup", true, 0, "", "", On, &sheets::makeDefectSheet},
         {"TabSheetPay", "TNS_PAY", 60, 440, "dsPayView", "PayView", "dsPay", On, {Off, ""},
          {On, "PersonPost"}, "srcPay", "PayDup", true, 0, "Person", "FIO;Name_PersonStatus", On,
          &sheets::makePaySheet},
@@ -51,7 +59,7 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          &summary::makePivotMaterialSheet},
         {"TabSheetMaterial", "TNS_MATERIAL_TABSHEET", 22, 320, "dsMaterialView", "MaterialView",
          "dsMaterials", Off, {On, "MaterialPost"}, {Off, ""}, "srcMaterials", "", true, 0,
-         "Material", "Mat", Off, nullptr},
+         "Material", "Mat", Off, &sheets::makeMaterialSheet},
         {"TabSheetPersonWork", "TNS_GIVINGWORK", 11, 280, "dsPersonWorkView", "PersonWorkView",
          "dsPersonWork", On, {On, "WorkPost"}, {On, "PersonPost"}, "srcPersonWork",
          "PersonWorkDup", true, 0, "Work", "Name_Post;Unit", On, &sheets::makePersonWorkSheet},
@@ -59,10 +67,10 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          "dsPersonObject", On, {On, "PersonCost"}, {On, "PersonPost"}, "srcPersonObject", "",
          true, kDebts, "Person", "FIO;Name_PersonStatus", On, &sheets::makePersonObjectSheet},
         {"TabSheetMaker", "TNS_MAKERS", 23, 320, "dsMaker", "Makers", "dsMaker", Off, {Keep, ""},
-         {Keep, ""}, "srcMaker", "", true, 0, "", "", Off, nullptr},
+         {Keep, ""}, "srcMaker", "", true, 0, "", "", Off, &sheets::makeMakerSheet},
         {"TabSheetSupplyState", "TNS_SUPPLY_STATE", 24, 320, "dsSupplyState", "SupplyState",
          "dsSupplyState", Off, {Off, ""}, {Off, ""}, "srcSupplyState", "", true, 0, "", "", Off,
-         nullptr},
+         &sheets::makeSupplyStateSheet},
         {"TabSheetCommonReport", "TNS_REPORTS", 80, 490, "", "", "", Off, {Keep, ""}, {Keep, ""},
          "", "", false, kReportPreview | kReportWord, "", "", Off,
          &summary::makeCommonReportSheet},
@@ -89,9 +97,9 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          &summary::makeBalanceSheet},
         {"TabSheetDevice", "TNS_COMMONLIST", 51, 0, "dsDeviceView", "DeviceView", "dsDevice", On,
          {Off, ""}, {On, "PersonPost"}, "srcDevice", "DeviceDup", true, 0, "DevType", "Type;Mark",
-         Off, nullptr},
+         Off, &sheets::makeDeviceSheet},
         {"TabSheetDevType", "TNS_TYPES", 52, 0, "dsDevTypeView", "DevTypeView", "dsDevType", Off,
-         {Off, ""}, {Off, ""}, "srcDevType", "", true, 0, "", "", Off, nullptr},
+         {Off, ""}, {Off, ""}, "srcDevType", "", true, 0, "", "", Off, &sheets::makeDevTypeSheet},
         {"TabSheetDebt", "TNS_DEBTS", 34, 0, "dsDebtView", "DebtView", "", Off, {Keep, ""},
          {Keep, ""}, "", "", true, 0, "Person", "FIO;Name_PersonStatus", On,
          &sheets::makeDebtSheet},
@@ -112,7 +120,7 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          "Name_Post;Unit", On, &summary::makeGanttMaterialSheet},
         {"TabSheetDeviceObject", "TNS_ATOBJECT", 50, 0, "dsDeviceObjectView", "DeviceObjectView",
          "dsDeviceObject;dsDevice", On, {On, "DeviceCost"}, {On, "PersonPost"},
-         "srcDeviceObject", "", true, 0, "DevType", "Type;Mark", On, nullptr},
+         "srcDeviceObject", "", true, 0, "DevType", "Type;Mark", On, &sheets::makeDeviceObjectSheet},
         {"TabSheetSpecPay", "TNS_COMMON_EXPENSES", 63, 0, "", "", "", Off, {Keep, ""}, {Keep, ""},
          "", "", false, 0, "", "", Off, &summary::makeSpecPaySheet},
     }};

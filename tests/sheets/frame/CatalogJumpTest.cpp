@@ -161,7 +161,7 @@ TEST_F(CatalogJumpTest, ShowingAnotherSheetEndsTheJump) {
 TEST_F(CatalogJumpTest, TheJumpTableNamesACatalogueForEveryBox) {
     int n = 0;
     const app::CatalogJumpInfo* all = app::catalogJumps(&n);
-    EXPECT_EQ(n, 14);
+    EXPECT_EQ(n, 16);
     for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(all[i].box);
         EXPECT_EQ(app::catalogJump(all[i].box), &all[i]);
@@ -169,6 +169,10 @@ TEST_F(CatalogJumpTest, TheJumpTableNamesACatalogueForEveryBox) {
     }
     EXPECT_STREQ(app::catalogJump("editSupplyMat")->sectionKey, "TNS_MATERIALS");
     EXPECT_TRUE(app::catalogJump("editDeviceDevType")->alwaysLocate);
+    // The use's boxes jump like their siblings on the common list.
+    EXPECT_STREQ(app::catalogJump("editDeviceObjectName")->catalogSheet, "TabSheetDevice");
+    EXPECT_STREQ(app::catalogJump("editDeviceObjectPerson")->catalogSheet,
+                 app::catalogJump("editDevicePerson")->catalogSheet);
     EXPECT_EQ(app::catalogJump("editNothing"), nullptr);
 }
 

@@ -157,7 +157,7 @@ TEST(WindowSheets, TheTableKeepsTheExceptionsOfTheSheetFramework) {
     int modules = 0;
     for (const app::SheetInfo& i : app::sheetTable())
         modules += i.factory ? 1 : 0;
-    EXPECT_EQ(modules, 18);
+    EXPECT_EQ(modules, 27);
 }
 
 TEST(WindowSheets, ThePersonStatusSheetKeepsTheRightsOfTheSheetBefore) {
@@ -185,7 +185,7 @@ TEST(WindowSheets, EverySheetsLayoutPathsAreKeptAndTheModulesNameTheirOwn) {
             EXPECT_EQ(m->layoutPaths(), paths);
         }
     }
-    EXPECT_EQ(modules, 18);
+    EXPECT_EQ(modules, 27);
     EXPECT_TRUE(stored.contains("FormPanel.TabSheetWork.PanelGridWork.gridWork.<P>.FrozenCols"));
     EXPECT_TRUE(stored.contains(
         "FormPanel.TabSheetWork.PanelPost.ScrollBoxPostForm.cbAutoSumma.<P>.State"));
