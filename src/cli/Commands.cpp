@@ -14,6 +14,8 @@ int runConvert(const std::vector<std::string>& args, Io& io);
 int runHint(const std::vector<std::string>& args, Io& io);
 int runWords(const std::vector<std::string>& args, Io& io);
 int runPlan(const std::vector<std::string>& args, Io& io);
+int runCopy(const std::vector<std::string>& args, Io& io);
+int runRights(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -41,6 +43,11 @@ const std::vector<Command>& commands() {
          "replay plan editor events read from standard input on an object's plan; print its "
          "elements",
          runPlan},
+        {"copy", "DB KIND OBJECT KEY... [--move] [--currency N] [--lang FILE]",
+         "copy (or move) records to object OBJECT as the tree's copy button does; KIND one of "
+         "works, assignments, supplies, consumption, devices, payments, incoming, plan, persons",
+         runCopy},
+        {"rights", "DB ROLE", "print the access code each sheet gets for role ROLE", runRights},
     };
     return list;
 }
