@@ -20,6 +20,7 @@
 #include "app/NotesPanel.h"
 #include "app/ProgramDatabase.h"
 #include "app/Sheets.h"
+#include "tree/CopyToNode.h"
 
 namespace app {
 
@@ -309,6 +310,8 @@ void TMainForm::idleUpdate() {
     }
     updateCommandStates();
     updateMoneyCommands();
+    if (copyToNode_)
+        copyToNode_->CopyToNodeUpdate();
     LayoutButtons();
 }
 
