@@ -1,6 +1,7 @@
 // The copy button of the tree's panel (btnGroupCopy): marked records to the current
 // object.
 #include <QAction>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -26,9 +27,11 @@ void TMainForm::makeCopyToNode() {
     copyToNode_ =
         std::make_unique<tree::CopyToNode>(*database_->runner(), *texts_, *CopyOrMoveForm);
     tree::CopyToNode::Hooks& h = copyToNode_->hooks;
+    // The page shown, also one whose module is still to come.
     h.shownSheet = [this] {
-        Sheet* s = activeSheet();
-        return s ? s->name() : QString();
+        return shownPage_ >= 0 && shownPage_ < FormPanel->count()
+                   ? FormPanel->widget(shownPage_)->objectName()
+                   : QString();
     };
     h.currentObject = [this] { return objectTree_ ? objectTree_->currentObjectId() : 0; };
     h.marks = [this] {

@@ -10,93 +10,92 @@ namespace {
 
 // The statements of one kind. Bound values: :K the source key, :P the new posting,
 // :R the new record, :N the current object.
+//
+// The source's values are read from its table and its posting, not through the sheet's
+// view: every view of a record sheet joins PostView, which SQLite builds whole for each
+// statement, so a condition on the view's key would cost a pass over all postings. The
+// columns are the ones the views show (the view's ID_Currency is the posting's
+// ICurrency, ID_Material the supply's IMaterial, and so on).
 struct Statements {
+    const char* exists;       // the source is (still) there: one row
     const char* create;       // the record on the current object with posting :P
-    const char* postColumns;  // the posting's columns from the view into :P
-    const char* ownColumns;   // the record's columns from the view into :R (or null)
+    const char* postColumns;  // the source posting's columns into :P
+    const char* ownColumns;   // the record's columns into :R (or null)
     const char* remove;       // the move's delete of the source (or null)
 };
 
-constexpr const char* kWorkPost =
-    "UPDATE Posts, WorkView SET Posts.Name_Post = WorkView.Name_Post, Posts.Amount = "
-    "WorkView.Amount, Posts.Unit = WorkView.Unit, Posts.Cost = WorkView.Cost, Posts.Summa = "
-    "WorkView.Summa, Posts.ICurrency = WorkView.ID_Currency where WorkView.ID_Work = :K and "
-    "Posts.ID_Post = :P;";
-constexpr const char* kSupplyPost =
-    "UPDATE Posts, SupplyView SET Posts.Name_Post = SupplyView.Name_Post, Posts.Amount = "
-    "SupplyView.Amount, Posts.Unit = SupplyView.Unit, Posts.Cost = SupplyView.Cost, "
-    "Posts.Summa = SupplyView.Summa, Posts.ICurrency = SupplyView.ID_Currency where "
-    "SupplyView.ID_Supply = :K and Posts.ID_Post = :P;";
+#define MARVOLIN_POSTING_COPY(TABLE, KEY)                                                \
+    "UPDATE Posts AS D, " TABLE                                                          \
+    " AS S, Posts AS Src SET D.Name_Post = Src.Name_Post, "                              \
+    "D.Amount = Src.Amount, D.Unit = Src.Unit, D.Cost = Src.Cost, D.Summa = Src.Summa, " \
+    "D.ICurrency = Src.ICurrency where S." KEY                                           \
+    " = :K and Src.ID_Post = S.IPost and D.ID_Post "                                     \
+    "= :P;"
+#define MARVOLIN_MONEY_COPY                                                                  \
+    "UPDATE Posts AS D, Pays AS S, Posts AS Src SET D.Name_Post = Src.Name_Post, D.Summa = " \
+    "Src.Summa, D.ICurrency = Src.ICurrency where S.ID_Pay = :K and Src.ID_Post = S.IPost "  \
+    "and D.ID_Post = :P;"
 
 const Statements& statements(Kind kind) {
     static const Statements works{
-        "insert into Works (IPost,iobject) values (:P,:N);", kWorkPost,
-        "UPDATE Works, WorkView SET Works.PersonAmountU = WorkView.PersonAmountU, "
-        "Works.PersonAmountH = WorkView.PersonAmountH where WorkView.ID_Work = :K and "
-        "Works.ID_Work = :R;",
+        "select ID_Work from Works where ID_Work = :K;",
+        "insert into Works (IPost,iobject) values (:P,:N);",
+        MARVOLIN_POSTING_COPY("Works", "ID_Work"),
+        "UPDATE Works AS D, Works AS S SET D.PersonAmountU = S.PersonAmountU, D.PersonAmountH = "
+        "S.PersonAmountH where S.ID_Work = :K and D.ID_Work = :R;",
         nullptr};
     static const Statements assignments{
-        "insert into PersonWork (IPost) values (:P);", kWorkPost,
-        "UPDATE PersonWork, WorkView SET PersonWork.IWork = WorkView.ID_Work where "
-        "WorkView.ID_Work = :K and PersonWork.ID_PersonWork = :R;",
-        nullptr};
+        "select ID_Work from Works where ID_Work = :K;",
+        "insert into PersonWork (IPost) values (:P);", MARVOLIN_POSTING_COPY("Works", "ID_Work"),
+        "UPDATE PersonWork SET IWork = :K where ID_PersonWork = :R;", nullptr};
     static const Statements supplies{
-        "insert into Supply (IPost,iobject) values (:P,:N);", kSupplyPost,
-        "UPDATE Supply, SupplyView SET Supply.IMaterial = SupplyView.ID_Material, Supply.Vendor "
-        "= SupplyView.Vendor where SupplyView.ID_Supply = :K and Supply.ID_Supply = :R;",
+        "select ID_Supply from Supply where ID_Supply = :K;",
+        "insert into Supply (IPost,iobject) values (:P,:N);",
+        MARVOLIN_POSTING_COPY("Supply", "ID_Supply"),
+        "UPDATE Supply AS D, Supply AS S SET D.IMaterial = S.IMaterial, D.Vendor = S.Vendor "
+        "where S.ID_Supply = :K and D.ID_Supply = :R;",
         "delete from Supply where ID_Supply = :K;"};
     static const Statements consumption{
-        "insert into RasMat (IPost,iobject) values (:P,:N);", kSupplyPost,
-        "UPDATE RasMat, SupplyView SET RasMat.IMaterial = SupplyView.ID_Material where "
-        "SupplyView.ID_Supply = :K and RasMat.ID_RasMat = :R;",
+        "select ID_Supply from Supply where ID_Supply = :K;",
+        "insert into RasMat (IPost,iobject) values (:P,:N);",
+        MARVOLIN_POSTING_COPY("Supply", "ID_Supply"),
+        "UPDATE RasMat AS D, Supply AS S SET D.IMaterial = S.IMaterial where S.ID_Supply = :K "
+        "and D.ID_RasMat = :R;",
         nullptr};
     static const Statements devices{
+        "select ID_Device from Device where ID_Device = :K;",
         "insert into Device (IPost,iobject) values (:P,:N);",
-        "UPDATE Posts, DeviceView SET Posts.Name_Post = DeviceView.Name_Post, Posts.Amount = "
-        "DeviceView.Amount, Posts.Unit = DeviceView.Unit, Posts.Cost = DeviceView.Cost, "
-        "Posts.Summa = DeviceView.Summa, Posts.ICurrency = DeviceView.ID_Currency where "
-        "DeviceView.ID_Device = :K and Posts.ID_Post = :P;",
-        "UPDATE Device, DeviceView SET Device.Anumber = DeviceView.Anumber, Device.Znumber = "
-        "DeviceView.Znumber, Device.Vendor = DeviceView.Vendor, Device.IDevType = "
-        "DeviceView.ID_DevType where DeviceView.ID_Device = :K and Device.ID_Device = :R;",
+        MARVOLIN_POSTING_COPY("Device", "ID_Device"),
+        "UPDATE Device AS D, Device AS S SET D.Anumber = S.Anumber, D.Znumber = S.Znumber, "
+        "D.Vendor = S.Vendor, D.IDevType = S.IDevType where S.ID_Device = :K and D.ID_Device = "
+        ":R;",
         "delete from Device where ID_Device = :K;"};
     static const Statements payments{
-        "insert into Pays (IPost,iobject) values (:P,:N);",
-        "UPDATE Posts, PayView SET Posts.Name_Post = PayView.Name_Post, Posts.Summa = "
-        "PayView.Summa, Posts.ICurrency = PayView.ID_Currency where PayView.ID_Pay = :K and "
-        "Posts.ID_Post = :P;",
-        "UPDATE Pays, PayView SET Pays.Incoming = PayView.Incoming where PayView.ID_Pay = :K and "
-        "Pays.ID_Pay = :R;",
+        "select ID_Pay from Pays where ID_Pay = :K and (Incoming = false or Incoming is null);",
+        "insert into Pays (IPost,iobject) values (:P,:N);", MARVOLIN_MONEY_COPY,
+        "UPDATE Pays AS D, Pays AS S SET D.Incoming = S.Incoming where S.ID_Pay = :K and "
+        "D.ID_Pay = :R;",
         "delete from Pays where ID_Pay = :K;"};
     static const Statements incoming{
-        "insert into Pays (IPost,iobject,Incoming) values (:P,:N,true);",
-        "UPDATE Posts, IncomingView SET Posts.Name_Post = IncomingView.Name_Post, Posts.Summa = "
-        "IncomingView.Summa, Posts.ICurrency = IncomingView.ID_Currency where "
-        "IncomingView.ID_Pay = :K and Posts.ID_Post = :P;",
+        "select ID_Pay from Pays where ID_Pay = :K and Incoming = true;",
+        "insert into Pays (IPost,iobject,Incoming) values (:P,:N,true);", MARVOLIN_MONEY_COPY,
         nullptr, "delete from Pays where ID_Pay = :K;"};
     static const Statements plan{
+        "select ID_ExplicElem from Explication where ID_ExplicElem = :K;",
         "insert into Explication (IPost,IObject) values (:P,:N);",
-        "UPDATE Posts, ExplicView SET Posts.Name_Post = ExplicView.Name_Post, Posts.Amount = "
-        "ExplicView.Amount, Posts.Unit = ExplicView.Unit, Posts.Cost = ExplicView.Cost, "
-        "Posts.Summa = ExplicView.Summa, Posts.ICurrency = ExplicView.ID_Currency where "
-        "ExplicView.ID_ExplicElem = :K and Posts.ID_Post = :P;",
-        "UPDATE Explication, ExplicView SET Explication.Kind_ExplicElem = "
-        "ExplicView.Kind_ExplicElem, Explication.Name_ExplicElem = ExplicView.Name_ExplicElem, "
-        "Explication.Cycled_ExplicElem = ExplicView.Cycled_ExplicElem, Explication.X_ExplicElem "
-        "= ExplicView.X_ExplicElem, Explication.Y_ExplicElem = ExplicView.Y_ExplicElem, "
-        "Explication.ImageFile = ExplicView.ImageFile, Explication.BadgePicIndex = "
-        "ExplicView.BadgePicIndex, Explication.ClassName_ExplicElem = "
-        "ExplicView.ClassName_ExplicElem where ExplicView.ID_ExplicElem = :K and "
-        "Explication.ID_ExplicElem = :R;",
+        MARVOLIN_POSTING_COPY("Explication", "ID_ExplicElem"),
+        "UPDATE Explication AS D, Explication AS S SET D.Kind_ExplicElem = S.Kind_ExplicElem, "
+        "D.Name_ExplicElem = S.Name_ExplicElem, D.Cycled_ExplicElem = S.Cycled_ExplicElem, "
+        "D.X_ExplicElem = S.X_ExplicElem, D.Y_ExplicElem = S.Y_ExplicElem, D.ImageFile = "
+        "S.ImageFile, D.BadgePicIndex = S.BadgePicIndex, D.ClassName_ExplicElem = "
+        "S.ClassName_ExplicElem where S.ID_ExplicElem = :K and D.ID_ExplicElem = :R;",
         "delete from Explication where ID_ExplicElem = :K;"};
     static const Statements persons{
+        "select ID_Person from Persons where ID_Person = :K;",
         "insert into Persons (IPost,IObject) values (:P,:N);",
-        "UPDATE Posts, PersonView SET Posts.Name_Post = PersonView.Name_Post, Posts.Amount = "
-        "PersonView.Amount, Posts.Unit = PersonView.Unit, Posts.Cost = PersonView.Cost, "
-        "Posts.Summa = PersonView.Summa, Posts.ICurrency = PersonView.ID_Currency where "
-        "PersonView.ID_Person = :K and Posts.ID_Post = :P;",
-        "UPDATE Persons, PersonView SET Persons.IPersonList = PersonView.ID_PersonList where "
-        "PersonView.ID_Person = :K and Persons.ID_Person = :R;",
+        MARVOLIN_POSTING_COPY("Persons", "ID_Person"),
+        "UPDATE Persons AS D, Persons AS S SET D.IPersonList = S.IPersonList where S.ID_Person "
+        "= :K and D.ID_Person = :R;",
         "delete from Persons where ID_Person = :K;"};
     switch (kind) {
         case Kind::Works:
@@ -121,6 +120,9 @@ const Statements& statements(Kind kind) {
     return works;
 }
 
+#undef MARVOLIN_POSTING_COPY
+#undef MARVOLIN_MONEY_COPY
+
 constexpr const char* kPlanPoints =
     "insert into ExplicPoints (IExplicElem,X_ExplicPoint,Y_ExplicPoint,PointNum) select "
     ":R,X_ExplicPoint,Y_ExplicPoint,PointNum from ExplicPoints where IExplicElem = :K;";
@@ -136,10 +138,8 @@ void run(SqlRunner& runner, const char* statement, const jet::Params& params) {
         throw Refusal{};
 }
 
-bool sourceExists(SqlRunner& runner, const KindInfo& k, std::int64_t key) {
-    const std::string sql =
-        std::string("select ") + k.viewKey + " from " + k.view + " where " + k.viewKey + " = :K;";
-    return !runner.field(sql, k.viewKey, true, {{"K", jet::Value::integer(key)}}).isNull();
+bool sourceExists(SqlRunner& runner, const Statements& s, std::int64_t key) {
+    return !runner.query(s.exists, true, {{"K", jet::Value::integer(key)}}).rows.empty();
 }
 
 QString references(SqlRunner& runner, const Texts& texts, const KindInfo& k, std::int64_t key) {
@@ -233,7 +233,7 @@ Report copyRecords(SqlRunner& runner, const Texts& texts, const Request& request
     for (const std::int64_t key : request.keys) {
         KeyResult r;
         r.source = key;
-        if (!sourceExists(runner, k, key)) {
+        if (!sourceExists(runner, s, key)) {
             report.keys.push_back(r);
             continue;
         }
