@@ -100,16 +100,16 @@ void RolesSheet::buildPage() {
     gl->setContentsMargins(0, 0, 0, 0);
     GridRole = new browse::TZarnDBGrid(gridPanel_);
     GridRole->setObjectName(QStringLiteral("GridRole"));
-    GridRole->addColumn(QStringLiteral("Name_Role"));
+    GridRole->addColumn(QStringLiteral("Name_Role"), QString(), 260);
     GridRole->setSource(new browse::DatasetGridSource(dsRole, GridRole));
     gl->addWidget(GridRole);
 
     GridOper = new browse::TZarnDBGrid(splitter);
     GridOper->setObjectName(QStringLiteral("GridOper"));
     GridOper->setReadOnly(true);
-    GridOper->addColumn(QStringLiteral("Name_Target"));
+    GridOper->addColumn(QStringLiteral("Name_Target"), QString(), 320);
     for (const Right& r : kRights)
-        GridOper->addColumn(QString::fromLatin1(r.field));
+        GridOper->addColumn(QString::fromLatin1(r.field), QString(), 110);
     GridOper->setSource(new browse::DatasetGridSource(dsRoleOperView, GridOper));
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);

@@ -21,11 +21,12 @@ namespace {
 struct Column {
     const char* field;
     const char* titleKey;
+    int width;
 };
-constexpr Column kColumns[] = {{"FIO", "TNS_FIO"},
-                               {"Name_Role", "TNS_ROLE"},
-                               {"Login", "TNS_LOGIN"},
-                               {"Password", "TNS_PASSWORD"}};
+constexpr Column kColumns[] = {{"FIO", "TNS_FIO", 240},
+                               {"Name_Role", "TNS_ROLE", 180},
+                               {"Login", "TNS_LOGIN", 120},
+                               {"Password", "TNS_PASSWORD", 120}};
 
 }  // namespace
 
@@ -84,7 +85,7 @@ void UsersSheet::deactivate() {
 
 void UsersSheet::addColumns(browse::TZarnDBGrid& grid) {
     for (const Column& c : kColumns)
-        grid.addColumn(QString::fromLatin1(c.field));
+        grid.addColumn(QString::fromLatin1(c.field), QString(), c.width);
 }
 
 void UsersSheet::buildForm(QWidget* area) {
