@@ -104,8 +104,13 @@ void RolesSheet::buildPage() {
     GridRole->setSource(new browse::DatasetGridSource(dsRole, GridRole));
     gl->addWidget(GridRole);
 
-    GridOper = new browse::TZarnDBGrid(splitter);
+    auto* operPanel = new QWidget(splitter);
+    operPanel->setObjectName(QStringLiteral("PanelGridOper"));
+    auto* ol = new QVBoxLayout(operPanel);
+    ol->setContentsMargins(0, 0, 0, 0);
+    GridOper = new browse::TZarnDBGrid(operPanel);
     GridOper->setObjectName(QStringLiteral("GridOper"));
+    ol->addWidget(GridOper);
     GridOper->setReadOnly(true);
     GridOper->addColumn(QStringLiteral("Name_Target"), QString(), 320);
     for (const Right& r : kRights)
@@ -132,12 +137,14 @@ void RolesSheet::buildPage() {
                 dsRole->post();
         });
     });
-    context().registerGrid(GridRole,
-                           QStringLiteral("FormPanel.TabSheetRoleOper.PanelGridRole.GridRole"),
-                           browse::LayoutAll);
-    context().registerGrid(GridOper, QStringLiteral("FormPanel.TabSheetRoleOper.GridOper"),
-                           browse::LayoutAll);
     setLabels();
+}
+
+QStringList RolesSheet::layoutPaths() const {
+    // The heights of the two panels; the grids' columns are not kept.
+    const QString sheet = QStringLiteral("FormPanel.") + name() + QLatin1Char('.');
+    return {sheet + QStringLiteral("PanelGridRole.<P>.Height"),
+            sheet + QStringLiteral("PanelGridOper.<P>.Height")};
 }
 
 void RolesSheet::setLabels() {

@@ -32,6 +32,7 @@ public:
     QWidget* gridPanel() const override { return gridPanel_; }
     // Insert and Delete work on the roles, and not while the rights grid has the focus.
     data::Dataset* editDataset() const override;
+    QStringList layoutPaths() const override;
     void connectionClosing() override;
     void connectionReopened() override;
 

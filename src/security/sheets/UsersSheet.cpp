@@ -45,6 +45,7 @@ sheets::RecordKind usersKind() {
     k.gridPanelName = QStringLiteral("PanelGridUser");
     k.gridName = QStringLiteral("GridUser");
     k.formName = QStringLiteral("ScrollBoxUserForm");
+    k.gridLayoutPath = QStringLiteral("GridUser");  // the layout file keeps no panel height
     return k;
 }
 

@@ -144,9 +144,11 @@ void DatasetSheet::buildPage() {
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 2);
 
+    const QString gridPath = kind_.gridLayoutPath.isEmpty()
+                                 ? kind_.gridPanelName + QLatin1Char('.') + kind_.gridName
+                                 : kind_.gridLayoutPath;
     context().registerGrid(grid_,
-                           QStringLiteral("FormPanel.") + name() + QLatin1Char('.') +
-                               kind_.gridPanelName + QLatin1Char('.') + kind_.gridName,
+                           QStringLiteral("FormPanel.") + name() + QLatin1Char('.') + gridPath,
                            browse::LayoutAll);
     // Leaving the form area (the focus goes outside it) posts what was typed there.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
@@ -213,8 +215,10 @@ void DatasetSheet::deactivate() {
 
 QStringList DatasetSheet::layoutPaths() const {
     // The grid panel's height and the grid's columns.
-    const QString panel =
-        QStringLiteral("FormPanel.") + name() + QLatin1Char('.') + kind_.gridPanelName;
+    const QString sheet = QStringLiteral("FormPanel.") + name() + QLatin1Char('.');
+    if (!kind_.gridLayoutPath.isEmpty())
+        return browse::TZarnDBGrid::layoutPaths(sheet + kind_.gridLayoutPath, browse::LayoutAll);
+    const QString panel = sheet + kind_.gridPanelName;
     QStringList out{panel + QStringLiteral(".<P>.Height")};
     out << browse::TZarnDBGrid::layoutPaths(panel + QLatin1Char('.') + kind_.gridName,
                                             browse::LayoutAll);

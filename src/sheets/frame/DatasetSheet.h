@@ -52,6 +52,9 @@ struct RecordKind {
     QString gridPanelName;
     QString gridName;
     QString formName;
+    // The grid's path below the sheet in the layout file when it is not
+    // gridPanelName + "." + gridName; the panel's height is then not kept.
+    QString gridLayoutPath;
 };
 
 // The base of the record and catalogue sheets: the view dataset and its grid, the edit

@@ -150,11 +150,12 @@ TEST(WindowSheets, TheTableKeepsTheExceptionsOfTheSheetFramework) {
     EXPECT_FALSE(app::sheetInfo("TabSheetCommonReport")->navigation);
     EXPECT_EQ(app::sheetInfo("NoSuchSheet"), nullptr);
     EXPECT_EQ(app::sheetIndex(nullptr), -1);
-    // Sheets with a module: the works, the security and the explication sheet.
+    // Sheets with a module: the works, the security, the explication, the users and the
+    // roles sheet.
     int modules = 0;
     for (const app::SheetInfo& i : app::sheetTable())
         modules += i.factory ? 1 : 0;
-    EXPECT_EQ(modules, 3);
+    EXPECT_EQ(modules, 5);
 }
 
 TEST(WindowSheets, ThePersonStatusSheetKeepsTheRightsOfTheSheetBefore) {
@@ -182,7 +183,7 @@ TEST(WindowSheets, EverySheetsLayoutPathsAreKeptAndTheModulesNameTheirOwn) {
             EXPECT_EQ(m->layoutPaths(), paths);
         }
     }
-    EXPECT_EQ(modules, 3);
+    EXPECT_EQ(modules, 5);
     EXPECT_TRUE(stored.contains("FormPanel.TabSheetWork.PanelGridWork.gridWork.<P>.FrozenCols"));
     EXPECT_TRUE(stored.contains(
         "FormPanel.TabSheetWork.PanelPost.ScrollBoxPostForm.cbAutoSumma.<P>.State"));
