@@ -13,6 +13,10 @@
 #include "browse/ErrorBoundary.h"
 #include "browse/ZarnDBGrid.h"
 #include "data/Helpers.h"
+#include "plan/PlanEditor.h"
+#include "plan/sheet/ExplicationSheet.h"
+#include "plan/widgets/ExplicationPanel.h"
+#include "plan/widgets/PlanView.h"
 #include "tree/CopyOrMoveForm.h"
 #include "tree/CopyToNode.h"
 #include "tree/ObjectTree.h"
@@ -47,7 +51,17 @@ void TMainForm::makeCopyToNode() {
     };
     h.accessCode = [this] { return session_.AccessCode; };
     h.defaultCurrency = [this] { return session_.DefaultCurrency; };
+    // After each plan element: the plan of the current object is read and drawn again.
     h.objectChanged = [this] {
+        if (auto* plan = dynamic_cast<plan::ExplicationSheet*>(activeSheet());
+            plan && plan->editor()) {
+            plan::PlanEditor& editor = *plan->editor();
+            if (editor.dsExplicView.isActive())
+                data::ReopenKeepPosition(editor.dsExplicView);
+            editor.objectChanged();
+            if (plan->panel())
+                plan->panel()->ImageExplic->update();
+        }
         if (objectTree_ && objectTree_->hooks.afterObjectChanged)
             objectTree_->hooks.afterObjectChanged();
     };

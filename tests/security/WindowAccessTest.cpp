@@ -18,6 +18,8 @@
 #include "app/Sheets.h"
 #include "browse/ZarnDBGrid.h"
 #include "data/Dataset.h"
+#include "plan/PlanEditor.h"
+#include "plan/sheet/ExplicationSheet.h"
 #include "security/sheets/RolesSheet.h"
 #include "security/sheets/UsersSheet.h"
 #include "tree/CopyOrMoveForm.h"
@@ -113,6 +115,48 @@ TEST(WindowAccess, TheCopyButtonOnTheTreePanelCopiesMarkedWorks) {
     EXPECT_EQ(st.CurrentView->recordCount(), 4);
     EXPECT_TRUE(w.boxes.sink.contains(app::BoxKind::Information,
                                       w.form->texts().text("TNS_QUERY_COMPLETED")));
+}
+
+TEST(WindowAccess, ACopiedPlanElementIsDrawnOnThePlanAtOnce) {
+    Window w;
+    const std::int64_t object = w.form->objectTree()->currentObjectId();
+    w.c->execute("insert into Posts (Name_Post, ICurrency) values ('Room', 2);");
+    w.c->execute(
+        "insert into Explication (IObject, IPost, Kind_ExplicElem, ClassName_ExplicElem, "
+        "Cycled_ExplicElem, Name_ExplicElem) select :O, max(ID_Post), 'Room', 'TLitShape', true, "
+        "'Hall' from Posts;",
+        {{"O", jet::Value::integer(object)}});
+    const int elem = int(w.scalar("select max(ID_ExplicElem) from Explication;"));
+    for (int i = 0; i < 4; ++i)
+        w.c->execute(
+            "insert into ExplicPoints (IExplicElem, X_ExplicPoint, Y_ExplicPoint, PointNum) "
+            "values (:E, :X, :Y, :N);",
+            {{"E", jet::Value::integer(elem)},
+             {"X", jet::Value::integer(i % 2 ? 100 : 10)},
+             {"Y", jet::Value::integer(i / 2 ? 100 : 10)},
+             {"N", jet::Value::integer(i)}});
+    showSheet(*w.form, "TabSheetExplication");
+    auto* sheet = dynamic_cast<plan::ExplicationSheet*>(w.form->activeSheet());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->editor(), nullptr);
+    ASSERT_EQ(sheet->editor()->ElemList.size(), 1u);
+
+    app::SheetState& st = w.form->sheetState();
+    st.SelectedKeys = {elem};
+    st.SelectedTable = QStringLiteral("ExplicView");
+    st.SelectedObject = int(object);
+    w.form->copyToNode()->CopyToNodeUpdate();
+    ASSERT_TRUE(w.form->copyToNode()->action()->isEnabled());
+    QTimer::singleShot(0, [&] {
+        tree::TCopyOrMoveForm* d = w.form->copyOrMoveForm();
+        d->setItemIndex(0);
+        d->btnOk->click();
+    });
+    w.form->copyToNode()->action()->trigger();
+    EXPECT_EQ(sheet->editor()->ElemList.size(), 2u);
+    EXPECT_EQ(w.scalar("select count(*) from ExplicPoints where IExplicElem = (select "
+                       "max(ID_ExplicElem) from Explication);"),
+              4);
 }
 
 TEST(WindowAccess, TheAdministratorSeesUsersAndRolesOthersTheCurtain) {
