@@ -69,6 +69,8 @@ UsersSheet::UsersSheet(app::SheetContext& context, QWidget* page)
             data::ReopenKeepPosition(*dsRoles);
     });
     buildPage();
+    // No posting here: the form takes the whole width.
+    postSlot_->hide();
 }
 
 void UsersSheet::activate() {
