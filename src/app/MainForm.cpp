@@ -40,6 +40,8 @@
 #include "security/PasswordDlg.h"
 #include "sheets/dialogs/CurrencyForm.h"
 #include "sheets/dialogs/PostEditor.h"
+#include "tree/CopyOrMoveForm.h"
+#include "tree/CopyToNode.h"
 #include "tree/ObjectTree.h"
 #include "tree/TmsDBTreeView.h"
 #include "tree/TreeMessages.h"

@@ -37,6 +37,8 @@ namespace tree {
 class ObjectTree;
 class TmsDBTreeView;
 class TreeMessages;
+class TCopyOrMoveForm;
+class CopyToNode;
 }  // namespace tree
 
 namespace sheets {
@@ -183,6 +185,8 @@ public:
     tree::TmsDBTreeView* ComplectTree = nullptr;
     data::TZarnADODataSet* dsObjectTree() const { return dsObjectTree_.get(); }
     tree::ObjectTree* objectTree() const { return objectTree_.get(); }
+    tree::CopyToNode* copyToNode() const { return copyToNode_.get(); }
+    tree::TCopyOrMoveForm* copyOrMoveForm() const { return CopyOrMoveForm.get(); }
     NotesPanel* Notes = nullptr;
     QTabWidget* FormPanel = nullptr;
     QWidget* PanelRightToolButtons = nullptr;
@@ -305,6 +309,8 @@ private:
     QString dialogFolder(const QString& fileName) const;
     void bindMoneyLayout();
     void makeMoneyPieces();
+    // The copy button of the tree's panel (MainFormCopy.cpp), made with the object tree.
+    void makeCopyToNode();
     void dropMoneyPieces();
     void givePostEditorTheSheet();
     void showCourse();
@@ -326,6 +332,8 @@ private:
     std::unique_ptr<tree::TreeMessages> treeMessages_;
     std::unique_ptr<data::TZarnADODataSet> dsObjectTree_;
     std::unique_ptr<tree::ObjectTree> objectTree_;
+    std::unique_ptr<tree::TCopyOrMoveForm> CopyOrMoveForm;
+    std::unique_ptr<tree::CopyToNode> copyToNode_;
     SkinManager skins_;
     QActionGroup* skinGroup_ = nullptr;
     friend class SheetHost;

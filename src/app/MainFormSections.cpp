@@ -20,6 +20,7 @@
 #include "app/NotesPanel.h"
 #include "app/ProgramDatabase.h"
 #include "app/Sheets.h"
+#include "tree/CopyToNode.h"
 
 namespace app {
 
@@ -311,6 +312,8 @@ void TMainForm::idleUpdate() {
     updateCommandStates();
     updateMoneyCommands();
     updateBrowseState();
+    if (copyToNode_)
+        copyToNode_->CopyToNodeUpdate();
     LayoutButtons();
 }
 

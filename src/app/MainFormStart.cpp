@@ -41,6 +41,8 @@
 #include "db/Rights.h"
 #include "security/Login.h"
 #include "security/PasswordDlg.h"
+#include "tree/CopyOrMoveForm.h"
+#include "tree/CopyToNode.h"
 #include "tree/ObjectTree.h"
 #include "tree/TmsDBTreeView.h"
 #include "tree/TreeMessages.h"
@@ -80,6 +82,7 @@ void TMainForm::openObjectTree() {
         *objectTree_,
         PanelComplectTree->findChild<QToolBar*>(QStringLiteral("ToolBarComplectTree")),
         menuBar()->findChild<QMenu*>(QStringLiteral("Edit1")), style());
+    makeCopyToNode();
     if (started_) {
         attachRights();
     }
@@ -93,6 +96,7 @@ void TMainForm::closeObjectTree() {
     if (ComplectTree && ComplectTree->Active()) {
         ComplectTree->Close();
     }
+    copyToNode_.reset();
     objectTree_.reset();
     if (dsObjectTree_) {
         dsObjectTree_->close();

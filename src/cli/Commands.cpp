@@ -28,6 +28,8 @@ int runTimesheetNewMonth(const std::vector<std::string>& args, Io& io);
 int runMaterialRest(const std::vector<std::string>& args, Io& io);
 int runSupplyRequired(const std::vector<std::string>& args, Io& io);
 int runDevicePeriod(const std::vector<std::string>& args, Io& io);
+int runCopy(const std::vector<std::string>& args, Io& io);
+int runRights(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -98,6 +100,11 @@ const std::vector<Command>& commands() {
          runSupplyRequired},
         {"device-period", "DB USE",
          "compute and store the days of a device's use on an object; print them", runDevicePeriod},
+        {"copy", "DB KIND OBJECT KEY... [--move] [--currency N] [--lang FILE]",
+         "copy (or move) records to object OBJECT as the tree's copy button does; KIND one of "
+         "works, assignments, supplies, consumption, devices, payments, incoming, plan, persons",
+         runCopy},
+        {"rights", "DB ROLE", "print the access code each sheet gets for role ROLE", runRights},
     };
     return list;
 }

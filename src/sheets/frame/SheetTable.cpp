@@ -8,6 +8,8 @@
 #include "sheets/devices/DevTypeSheet.h"
 #include "sheets/devices/DeviceObjectSheet.h"
 #include "sheets/devices/DeviceSheet.h"
+#include "security/sheets/RolesSheet.h"
+#include "security/sheets/UsersSheet.h"
 #include "sheets/frame/SecuritySheet.h"
 #include "sheets/frame/WorkSheet.h"
 #include "summary/sheets/CommonReportSheet.h"
@@ -109,9 +111,9 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
         {"TabSheetParameter", "TNS_DIMENTIONS", 41, 0, "dsParameter", "Parameters", "", Off,
          {Off, ""}, {Off, ""}, "srcParameter", "", true, 0, "", "", Off, nullptr},
         {"TabSheetUser", "TNS_USERS2", 91, 0, "dsUserView", "UserView", "dsUsers", Off, {Off, ""},
-         {Off, ""}, "srcUsers", "", true, 0, "", "", Off, nullptr},
+         {Off, ""}, "srcUsers", "", true, 0, "", "", Off, &security::makeUsersSheet},
         {"TabSheetRoleOper", "TNS_ROLES", 92, 0, "dsRole", "Roles", "dsRoleOperView;dsOper", Off,
-         {Off, ""}, {Off, ""}, "srcRole", "", true, 0, "", "", Off, nullptr},
+         {Off, ""}, {Off, ""}, "srcRole", "", true, 0, "", "", Off, &security::makeRolesSheet},
         {"TabSheetGanttWork", "TNS_DIAGRAM", 13, 0, "dsGanttWorkView", "GanttWorkView",
          "dsGanttWork", Keep, {Off, ""}, {Off, ""}, "", "", true, 0, "Work", "Name_Post;Unit", On,
          &summary::makeGanttWorkSheet},

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTabWidget>
 #include <QToolButton>
+#include <cstring>
 
 #include "ProgramFolder.h"
 #include "app/Sheet.h"
@@ -150,14 +151,13 @@ TEST(WindowSheets, TheTableKeepsTheExceptionsOfTheSheetFramework) {
     EXPECT_FALSE(app::sheetInfo("TabSheetCommonReport")->navigation);
     EXPECT_EQ(app::sheetInfo("NoSuchSheet"), nullptr);
     EXPECT_EQ(app::sheetIndex(nullptr), -1);
-    // Sheets with a module: the works, the security and the explication sheet, the
-    // summaries (three pivots, two charts, the expenses and the reports sheet), the
-    // assignments, the payments, the incoming money the debts sheet,
-    // and the four people sheets (register, persons, statuses, timesheet).
+    // Every sheet has a module but the parameters sheet, which is still to come.
     int modules = 0;
-    for (const app::SheetInfo& i : app::sheetTable())
+    for (const app::SheetInfo& i : app::sheetTable()) {
         modules += i.factory ? 1 : 0;
-    EXPECT_EQ(modules, 27);
+        EXPECT_EQ(i.factory == nullptr, std::strcmp(i.name, "TabSheetParameter") == 0) << i.name;
+    }
+    EXPECT_EQ(modules, app::kSheetCount - 1);
 }
 
 TEST(WindowSheets, ThePersonStatusSheetKeepsTheRightsOfTheSheetBefore) {
@@ -185,7 +185,7 @@ TEST(WindowSheets, EverySheetsLayoutPathsAreKeptAndTheModulesNameTheirOwn) {
             EXPECT_EQ(m->layoutPaths(), paths);
         }
     }
-    EXPECT_EQ(modules, 27);
+    EXPECT_EQ(modules, app::kSheetCount - 1);
     EXPECT_TRUE(stored.contains("FormPanel.TabSheetWork.PanelGridWork.gridWork.<P>.FrozenCols"));
     EXPECT_TRUE(stored.contains(
         "FormPanel.TabSheetWork.PanelPost.ScrollBoxPostForm.cbAutoSumma.<P>.State"));
