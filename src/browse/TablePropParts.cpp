@@ -3,11 +3,13 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace browse {
 
 namespace {
 
-constexpr int kArrowWidth = 36;
+constexpr int kLeastArrowWidth = 36;
 
 }  // namespace
 
@@ -16,6 +18,9 @@ ArrowColumn::ArrowColumn(QWidget* parent, const QByteArray& namePrefix) : QWidge
         auto* b = new QPushButton(QString::fromLatin1(text), this);
         b->setObjectName(QString::fromLatin1(namePrefix + name));
         b->setAutoDefault(false);
+        // Narrow buttons whatever the skin's least width and padding are.
+        b->setStyleSheet(QStringLiteral(
+            "QPushButton { min-width: 0px; padding-left: 2px; padding-right: 2px; }"));
         return b;
     };
     right = make("Right", ">");
@@ -29,7 +34,14 @@ QSize ArrowColumn::sizeHint() const {
     int h = 20;  // the gaps of 10, 5 and 5
     for (const QPushButton* b : {right, left, allRight, allLeft})
         h += b->sizeHint().height();
-    return {kArrowWidth + 4, h};
+    return {buttonWidth() + 4, h};
+}
+
+int ArrowColumn::buttonWidth() const {
+    int w = kLeastArrowWidth;
+    for (const QPushButton* b : {right, left, allRight, allLeft})
+        w = std::max(w, b->sizeHint().width());
+    return w;
 }
 
 void ArrowColumn::resizeEvent(QResizeEvent* e) {
@@ -39,10 +51,9 @@ void ArrowColumn::resizeEvent(QResizeEvent* e) {
 
 void ArrowColumn::placeButtons() {
     const int m = height() / 2;
-    const int x = (width() - kArrowWidth) / 2;
-    auto place = [x](QPushButton* b, int y) {
-        b->setGeometry(x, y, kArrowWidth, b->sizeHint().height());
-    };
+    const int w = buttonWidth();
+    const int x = (width() - w) / 2;
+    auto place = [x, w](QPushButton* b, int y) { b->setGeometry(x, y, w, b->sizeHint().height()); };
     const int hRight = right->sizeHint().height();
     const int hLeft = left->sizeHint().height();
     const int hAllRight = allRight->sizeHint().height();

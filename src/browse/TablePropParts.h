@@ -29,6 +29,7 @@ protected:
 
 private:
     void placeButtons();
+    int buttonWidth() const;
 };
 
 // The sort list's cells: a selected cell on the highlight colour with white text while
