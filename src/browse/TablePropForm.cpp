@@ -1,5 +1,6 @@
 #include "browse/TablePropForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -8,11 +9,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "browse/TablePropParts.h"
 #include "browse/ZarnDBGrid.h"
 
 namespace browse {
@@ -30,20 +33,14 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text = QSt
     return b;
 }
 
-// A column of four arrows (">", "<", ">>", "<<") and the up and down pair around a list.
+// A column of four arrows (">", "<", ">>", "<<") beside a list.
 QWidget* arrowColumn(QWidget* parent, QPushButton*& right, QPushButton*& left,
                      QPushButton*& allRight, QPushButton*& allLeft, const char* prefix) {
-    auto* w = new QWidget(parent);
-    auto* l = new QVBoxLayout(w);
-    l->addStretch();
-    const QByteArray p(prefix);
-    right = button(w, (p + "Right").constData(), QStringLiteral(">"));
-    left = button(w, (p + "Left").constData(), QStringLiteral("<"));
-    allRight = button(w, (p + "AllRight").constData(), QStringLiteral(">>"));
-    allLeft = button(w, (p + "AllLeft").constData(), QStringLiteral("<<"));
-    for (QPushButton* b : {right, left, allRight, allLeft})
-        l->addWidget(b);
-    l->addStretch();
+    auto* w = new ArrowColumn(parent, QByteArray(prefix));
+    right = w->right;
+    left = w->left;
+    allRight = w->allRight;
+    allLeft = w->allLeft;
     return w;
 }
 
@@ -63,6 +60,7 @@ TTablePropForm::TTablePropForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TablePropForm"));
     auto* outer = new QVBoxLayout(this);
     auto* main = new QSplitter(Qt::Horizontal, this);
+    main_ = main;
     outer->addWidget(main, 1);
 
     auto* left = new QWidget(main);
@@ -83,7 +81,9 @@ TTablePropForm::TTablePropForm(QWidget* parent) : QDialog(parent) {
 
     auto* right = new QSplitter(Qt::Vertical, main);
     right->setObjectName(QStringLiteral("Panel1"));
+    right_ = right;
     auto* groupArea = new QWidget(right);
+    groupArea->setObjectName(QStringLiteral("Panel2"));
     auto* gl = new QGridLayout(groupArea);
     labGroup_ = new QLabel(groupArea);
     labGroup_->setObjectName(QStringLiteral("labGroup"));
@@ -101,7 +101,7 @@ TTablePropForm::TTablePropForm(QWidget* parent) : QDialog(parent) {
     gl->setColumnStretch(1, 1);
 
     auto* sortArea = new QWidget(right);
-    sortArea->setObjectName(QStringLiteral("Panel2"));
+    sortArea->setObjectName(QStringLiteral("Panel3"));
     auto* sl = new QGridLayout(sortArea);
     labSort_ = new QLabel(sortArea);
     labSort_->setObjectName(QStringLiteral("labSort"));
@@ -113,6 +113,15 @@ TTablePropForm::TTablePropForm(QWidget* parent) : QDialog(parent) {
     SortList->verticalHeader()->hide();
     SortList->setColumnWidth(0, 150);
     SortList->horizontalHeader()->setStretchLastSection(true);
+    SortList->setItemDelegate(new SortListDelegate(this, SortList));
+    {
+        // The title row on the menu colour.
+        QPalette titles = SortList->horizontalHeader()->palette();
+        const QColor menu = QApplication::palette("QMenu").color(QPalette::Window);
+        titles.setColor(QPalette::Button, menu);
+        titles.setColor(QPalette::Window, menu);
+        SortList->horizontalHeader()->setPalette(titles);
+    }
     btnSortUp = button(sortArea, "btnSortUp", QStringLiteral("\u25B2"));
     btnSortDown = button(sortArea, "btnSortDown", QStringLiteral("\u25BC"));
     sl->addWidget(labSort_, 0, 1);
@@ -143,6 +152,8 @@ TTablePropForm::TTablePropForm(QWidget* parent) : QDialog(parent) {
     main->setStretchFactor(0, 1);
     main->setStretchFactor(1, 1);
     resize(820, 500);
+    right->setSizes({1, 1});  // the grouping area takes half the height
+    fitDirectionColumn();
 
     connect(btnColumnUp, &QPushButton::clicked, this, [this] {
         const int r = ColumnList->currentRow();
@@ -247,6 +258,20 @@ void TTablePropForm::setTexts(const std::function<QString(const QString&)>& text
     btnClose->setText(text(QStringLiteral("TNS_BUTTON_CANCEL")));
     asc_ = text(QStringLiteral("TNS_ASC"));
     desc_ = text(QStringLiteral("TNS_DESC"));
+    fitDirectionColumn();
+}
+
+void TTablePropForm::fitDirectionColumn() {
+    // The direction column as wide as its drop-down with the longer text, and the list
+    // wide enough to show both columns whole.
+    QComboBox probe;
+    probe.setFont(font());
+    probe.addItems({asc_, desc_});
+    const int direction = probe.sizeHint().width() + 4;
+    SortList->horizontalHeader()->setMinimumSectionSize(0);
+    SortList->setColumnWidth(1, direction);
+    SortList->setMinimumWidth(SortList->columnWidth(0) + direction + 2 * SortList->frameWidth() +
+                              SortList->verticalScrollBar()->sizeHint().width());
 }
 
 void TTablePropForm::setTarget(TZarnDBGrid* grid, QStringList* groupFields,
@@ -321,6 +346,7 @@ void TTablePropForm::fill() {
     if (!g)
         return;
     SortList->verticalHeader()->setDefaultSectionSize(font().pointSize() + 16);
+    fitDirectionColumn();
     editFix->setValue(g->frozenCols());
     ColumnList->clear();
     for (GridColumn* c : g->columnsInOrder()) {

@@ -53,6 +53,12 @@ public:
     // The sort list's rows: field name and descending.
     QList<QPair<QString, bool>> sortRows() const;
 
+    // The dialog's own layout as the layout file keeps it: its place, size and state,
+    // the width of the column list's panel and the height of the grouping area.
+    static QStringList layoutPaths();
+    QString layoutValue(const QString& path) const;
+    void setLayoutValue(const QString& path, const QString& value);
+
 protected:
     bool event(QEvent* e) override;
 
@@ -62,6 +68,7 @@ private:
     bool sortHasKey(const QString& field) const;
     bool groupHas(const QString& field) const;
     void updateSortEnabled();
+    void fitDirectionColumn();
 
     QPointer<TZarnDBGrid> grid_;
     QStringList* groupFields_ = nullptr;
@@ -71,6 +78,8 @@ private:
     QLabel* labGroup_ = nullptr;
     QLabel* labSort_ = nullptr;
     QLabel* labFix_ = nullptr;
+    QSplitter* main_ = nullptr;   // column list panel | grouping and sorting
+    QSplitter* right_ = nullptr;  // grouping area over sorting area
 };
 
 }  // namespace browse

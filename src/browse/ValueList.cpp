@@ -1,13 +1,16 @@
 #include "browse/ValueList.h"
 
+#include "data/Filter.h"
+#include "data/StatementText.h"
+#include "db/Quote.h"
+
 namespace browse {
 
 QString valueListStatement(const QString& sheetStatement, const QString& field) {
-    QString s = sheetStatement;
-    int semicolon = s.indexOf(';');
-    if (semicolon >= 0)
-        s.remove(semicolon, 1);
-    return QStringLiteral("select  \"'\" + ") + field + QStringLiteral(" + \"'\" as ") + field +
+    const QString s = QString::fromStdString(data::withoutTerminator(sheetStatement.toStdString()));
+    const QString quote = QString::fromStdString(db::jetQuote("'"));
+    return QStringLiteral("select  ") + quote + QStringLiteral(" + ") + field +
+           QStringLiteral(" + ") + quote + QStringLiteral(" as ") + field +
            QStringLiteral(" from ( ") + s + QStringLiteral(" ) group by ") + field +
            QStringLiteral(";");
 }
@@ -21,16 +24,13 @@ QStringList readValueList(jet::Connection& connection, const QString& statement,
         jet::Value v = st.value(0);
         if (v.isNull())
             continue;
-        // The statement wraps each value in quotes; a quote inside the value is doubled
-        // so that the entry, used as a filter, finds the value.
-        QString text = QString::fromStdString(v.toText());
-        if (text.size() >= 2 && text.startsWith(QLatin1Char('\'')) &&
-            text.endsWith(QLatin1Char('\''))) {
-            QString inner = text.mid(1, text.size() - 2);
-            inner.replace(QLatin1Char('\''), QStringLiteral("''"));
-            text = QLatin1Char('\'') + inner + QLatin1Char('\'');
-        }
-        out << text;
+        // The statement wraps each value in quotes; the entry is written again as the
+        // filter engine reads it back (a quote inside doubled), so that, used as a
+        // filter, it keeps exactly the rows holding the value.
+        std::string text = v.toText();
+        if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+            text = text.substr(1, text.size() - 2);
+        out << QString::fromStdString(data::filterValueText(text));
     }
     return out;
 }

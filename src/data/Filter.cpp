@@ -7,14 +7,16 @@
 #include <QString>
 
 #include "data/Compare.h"
+#include "data/DateText.h"
 #include "data/Errors.h"
 #include "data/StatementText.h"
+#include "jet/Functions.h"
 
 namespace data {
 
 namespace {
 
-enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like };
+enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like, Contains };
 
 struct Literal {
     enum Kind { Null, Number, Text, Date, Bool } kind = Null;
@@ -32,31 +34,11 @@ struct Token {
     std::size_t at = 0;
 };
 
-bool validDate(int d, int m, int y) {
-    if (y < 100)
-        y += y < 30 ? 2000 : 1900;
-    if (m < 1 || m > 12 || d < 1)
-        return false;
-    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return d <= days[m - 1];
-}
-
-double serialOf(int d, int m, int y, int hh = 0, int mm = 0, int ss = 0) {
-    if (y < 100)
-        y += y < 30 ? 2000 : 1900;
-    jet::DateTime t;
-    t.year = y;
-    t.month = m;
-    t.day = d;
-    t.hour = hh;
-    t.minute = mm;
-    t.second = ss;
-    return t.toSerial();
-}
-
 class Lexer {
 public:
-    explicit Lexer(std::string_view text) : s_(text) {}
+    // A column filter reads its quoted values as the filter cell's list writes them: a
+    // quote ends the value only where the term ends ('O'Brien').
+    Lexer(std::string_view text, bool columnMode) : s_(text), columnMode_(columnMode) {}
 
     Token next() {
         while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_])))
@@ -78,7 +60,13 @@ public:
                 if (i_ >= s_.size())
                     fail("unterminated text", t.at);
                 if (s_[i_] == c) {
-                    if (i_ + 1 < s_.size() && s_[i_ + 1] == c) {  // doubled quote
+                    if (columnMode_ && !endsTerm(i_ + 1)) {
+                        if (i_ + 1 < s_.size() && s_[i_ + 1] == c)
+                            ++i_;  // doubled quote
+                        v += s_[i_++];
+                        continue;
+                    }
+                    if (!columnMode_ && i_ + 1 < s_.size() && s_[i_ + 1] == c) {  // doubled quote
                         v += c;
                         i_ += 2;
                         continue;
@@ -105,15 +93,7 @@ public:
             std::size_t e = s_.find('#', i_ + 1);
             if (e == std::string_view::npos)
                 fail("unterminated #date#", t.at);
-            std::string body(s_.substr(i_ + 1, e - i_ - 1));
-            int m = 0, d = 0, y = 0, hh = 0, mi = 0, ss = 0;
-            int n = std::sscanf(body.c_str(), "%d/%d/%d %d:%d:%d", &m, &d, &y, &hh, &mi, &ss);
-            if (n < 3 || !validDate(d, m, y))
-                fail("bad date " + body, t.at);
-            t.kind = Tok::Date;
-            t.literal.kind = Literal::Date;
-            t.literal.number = serialOf(d, m, y, hh, mi, ss);
-            t.literal.hasTime = n > 3;
+            dateToken(t, s_.substr(i_, e + 1 - i_));
             i_ = e + 1;
             return t;
         }
@@ -141,13 +121,13 @@ public:
                 ++i_;
             }
             std::string word(s_.substr(b, i_ - b));
+            if (columnMode_) {  // the parser reads typed values whole
+                t.kind = Tok::Ident;
+                t.text = word;
+                return t;
+            }
             if (dots == 2 && word[0] != '-' && word[0] != '+') {  // d.m.yyyy
-                int d = 0, m = 0, y = 0;
-                if (std::sscanf(word.c_str(), "%d.%d.%d", &d, &m, &y) != 3 || !validDate(d, m, y))
-                    fail("bad date " + word, t.at);
-                t.kind = Tok::Date;
-                t.literal.kind = Literal::Date;
-                t.literal.number = serialOf(d, m, y);
+                dateToken(t, word);
                 return t;
             }
             char* end = nullptr;
@@ -174,57 +154,65 @@ public:
         return t;
     }
 
+    // The text of a value typed without quotes in a column filter, from `at` up to the
+    // " and " / " or " that ends the term (or a closing bracket when one is open).
+    std::string_view rawTerm(std::size_t at, bool bracketOpen) {
+        std::size_t e = at;
+        while (e < s_.size()) {
+            if (bracketOpen && s_[e] == ')')
+                break;
+            if (std::isspace(static_cast<unsigned char>(s_[e])) && endsTerm(e))
+                break;
+            ++e;
+        }
+        i_ = e;
+        return s_.substr(at, e - at);
+    }
+
     [[noreturn]] void fail(const std::string& what, std::size_t at) const {
         throw Error("filter \"" + std::string(s_) + "\": " + what + " at " +
                     std::to_string(at + 1));
     }
 
 private:
+    void dateToken(Token& t, std::string_view word) const {
+        bool hasTime = false;
+        if (!parseDateText(word, t.literal.number, hasTime))
+            fail("bad date " + std::string(word), t.at);
+        t.kind = Tok::Date;
+        t.literal.kind = Literal::Date;
+        t.literal.hasTime = hasTime;
+    }
+
+    // Only blanks, then the end, ")" or the word "and" / "or" from `at` on.
+    bool endsTerm(std::size_t at) const {
+        while (at < s_.size() && std::isspace(static_cast<unsigned char>(s_[at])))
+            ++at;
+        if (at >= s_.size() || s_[at] == ')')
+            return true;
+        for (std::string_view w : {std::string_view("and"), std::string_view("or")}) {
+            if (s_.size() - at < w.size() || !sameNameNoCase(s_.substr(at, w.size()), w))
+                continue;
+            std::size_t e = at + w.size();
+            if (e == s_.size() || std::isspace(static_cast<unsigned char>(s_[e])) || s_[e] == '(' ||
+                s_[e] == '\'')
+                return true;
+        }
+        return false;
+    }
+
     std::string_view s_;
+    bool columnMode_ = false;
     std::size_t i_ = 0;
 };
 
-bool likeMatch(std::string_view text, std::string_view pattern) {
-    // '*' and '%' any run, '?' and '_' one character; without regard to case.
-    QString t = QString::fromUtf8(text.data(), qsizetype(text.size())).toCaseFolded();
-    QString p = QString::fromUtf8(pattern.data(), qsizetype(pattern.size())).toCaseFolded();
-    qsizetype ti = 0, pi = 0, star = -1, mark = 0;
-    while (ti < t.size()) {
-        if (pi < p.size() && (p[pi] == u'?' || p[pi] == u'_' || p[pi] == t[ti])) {
-            ++ti;
-            ++pi;
-        } else if (pi < p.size() && (p[pi] == u'*' || p[pi] == u'%')) {
-            star = pi++;
-            mark = ti;
-        } else if (star >= 0) {
-            pi = star + 1;
-            ti = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && (p[pi] == u'*' || p[pi] == u'%'))
-        ++pi;
-    return pi == p.size();
-}
-
-// Reads a stored text as a date: "d.m.yyyy", "yyyy-mm-dd", "m/d/yyyy".
+// Reads a stored text as a date, whole days only.
 bool textDate(std::string_view s, double& serial) {
-    std::string t(s);
-    int a = 0, b = 0, c = 0;
-    if (std::sscanf(t.c_str(), "%d.%d.%d", &a, &b, &c) == 3 && validDate(a, b, c)) {
-        serial = serialOf(a, b, c);
-        return true;
-    }
-    if (std::sscanf(t.c_str(), "%d-%d-%d", &a, &b, &c) == 3 && validDate(c, b, a)) {
-        serial = serialOf(c, b, a);
-        return true;
-    }
-    if (std::sscanf(t.c_str(), "%d/%d/%d", &a, &b, &c) == 3 && validDate(b, a, c)) {
-        serial = serialOf(b, a, c);
-        return true;
-    }
-    return false;
+    bool hasTime = false;
+    if (!parseDateText(s, serial, hasTime))
+        return false;
+    serial = std::floor(serial);
+    return true;
 }
 
 bool holds(Op op, int cmp) {
@@ -242,6 +230,7 @@ bool holds(Op op, int cmp) {
         case Op::Ge:
             return cmp >= 0;
         case Op::Like:
+        case Op::Contains:
             return false;
     }
     return false;
@@ -269,8 +258,13 @@ bool compare(const Cell& cell, Op op, const Literal& lit) {
         return false;
     if (op == Op::Like) {
         if (cell.isText())
-            return likeMatch(cell.bytes, lit.text);
-        return likeMatch(numberText(cell), lit.text);
+            return jet::jetLike(cell.bytes, lit.text);
+        return jet::jetLike(numberText(cell), lit.text);
+    }
+    if (op == Op::Contains) {  // lit.text is folded when the filter is read
+        if (cell.isText())
+            return jet::foldCase(cell.bytes).find(lit.text) != std::string::npos;
+        return jet::foldCase(numberText(cell)).find(lit.text) != std::string::npos;
     }
     switch (lit.kind) {
         case Literal::Bool:
@@ -313,8 +307,11 @@ bool compare(const Cell& cell, Op op, const Literal& lit) {
                 return holds(op, order(cell.number(), v));
             }
             if (cell.tag == Tag::True || cell.tag == Tag::False) {
-                bool want = sameNameNoCase(lit.text, "true") || sameNameNoCase(lit.text, "yes");
-                if (!want && !sameNameNoCase(lit.text, "false") && !sameNameNoCase(lit.text, "no"))
+                // A yes/no column shows "+" and "-", so its filter cell says '+' and '-'.
+                bool want = sameNameNoCase(lit.text, "true") || sameNameNoCase(lit.text, "yes") ||
+                            lit.text == "+";
+                if (!want && !sameNameNoCase(lit.text, "false") &&
+                    !sameNameNoCase(lit.text, "no") && lit.text != "-")
                     return false;
                 return holds(op, order(cell.tag == Tag::True, want));
             }
@@ -329,22 +326,27 @@ bool compare(const Cell& cell, Op op, const Literal& lit) {
 }  // namespace
 
 struct FilterNode {
-    enum Kind { And, Or, Not, Compare } kind = Compare;
+    // Never: a column filter that could not be read lets no row through.
+    enum Kind { And, Or, Not, Compare, Never } kind = Compare;
     std::unique_ptr<FilterNode> a, b;
     int column = -1;
     Op op = Op::Eq;
     Literal literal;
 
-    bool eval(const RowStore& store, int row) const {
+    // `cellOf(column)` gives the value the comparisons test.
+    template <class CellOf>
+    bool eval(const CellOf& cellOf) const {
         switch (kind) {
             case And:
-                return a->eval(store, row) && b->eval(store, row);
+                return a->eval(cellOf) && b->eval(cellOf);
             case Or:
-                return a->eval(store, row) || b->eval(store, row);
+                return a->eval(cellOf) || b->eval(cellOf);
             case Not:
-                return !a->eval(store, row);
+                return !a->eval(cellOf);
             case Compare:
-                return compare(store.cell(row, column), op, literal);
+                return compare(cellOf(column), op, literal);
+            case Never:
+                return false;
         }
         return false;
     }
@@ -367,7 +369,7 @@ NodePtr join(FilterNode::Kind kind, NodePtr a, NodePtr b) {
 class Parser {
 public:
     Parser(std::string_view text, const std::vector<FieldDef>& fields, int column)
-        : lex_(text), fields_(fields), column_(column) {
+        : lex_(text, column >= 0), fields_(fields), column_(column) {
         advance();
     }
 
@@ -419,9 +421,11 @@ private:
         }
         if (tok_.kind == Tok::LParen) {
             advance();
+            ++depth_;
             NodePtr n = orExpr();
             if (tok_.kind != Tok::RParen)
                 lex_.fail("\")\" expected", tok_.at);
+            --depth_;
             advance();
             return n;
         }
@@ -440,6 +444,7 @@ private:
     NodePtr comparison(int column) {
         auto n = std::make_unique<FilterNode>();
         n->column = column;
+        bool bareOp = false;
         if (keyword("is")) {
             advance();
             bool negate = false;
@@ -468,8 +473,23 @@ private:
             advance();
         } else if (column_ < 0) {
             lex_.fail("comparison expected", tok_.at);
+        } else {
+            bareOp = true;
         }
-        n->literal = literal();
+        const std::size_t at = tok_.at;
+        if (column_ >= 0 &&
+            (tok_.kind == Tok::Ident || tok_.kind == Tok::Number || tok_.kind == Tok::Date)) {
+            n->literal = typedValue(lex_.rawTerm(at, depth_ > 0), at);
+            advance();
+            if (bareOp && n->literal.kind == Literal::Text) {
+                n->op = Op::Contains;  // typed text is looked for anywhere in the value
+                n->literal.text = jet::foldCase(n->literal.text);
+            }
+        } else {
+            n->literal = literal();
+        }
+        if (n->literal.kind == Literal::Null && n->op != Op::Eq && n->op != Op::Ne)
+            lex_.fail("NULL compares only with = and <>", at);
         if (n->op == Op::Like && n->literal.kind != Literal::Text) {
             if (n->literal.kind != Literal::Number)
                 lex_.fail("LIKE needs a text", tok_.at);
@@ -511,6 +531,33 @@ private:
         return l;
     }
 
+    // A value typed without quotes in a column filter: NULL, yes/no, a date, a number or
+    // else a text. A text shaped as a date names a day that must exist.
+    Literal typedValue(std::string_view word, std::size_t at) const {
+        Literal l;
+        if (word.empty())
+            lex_.fail("value expected", at);
+        if (sameNameNoCase(word, "null")) {
+            l.kind = Literal::Null;
+        } else if (sameNameNoCase(word, "true") || sameNameNoCase(word, "false")) {
+            l.kind = Literal::Bool;
+            l.number = sameNameNoCase(word, "true") ? 1 : 0;
+        } else if (looksLikeDate(word)) {
+            if (!parseDateText(word, l.number, l.hasTime))
+                lex_.fail("bad date " + std::string(word), at);
+            l.kind = Literal::Date;
+        } else if ((std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-' ||
+                    word[0] == '+' || word[0] == '.') &&
+                   parseNumber(word, l.number)) {
+            l.kind = Literal::Number;
+            l.text = std::string(word);
+        } else {
+            l.kind = Literal::Text;
+            l.text = std::string(word);
+        }
+        return l;
+    }
+
     int fieldIndex(std::string_view name) const {
         for (std::size_t i = 0; i < fields_.size(); ++i)
             if (sameNameNoCase(fields_[i].name, name))
@@ -522,6 +569,7 @@ private:
     Token tok_;
     const std::vector<FieldDef>& fields_;
     int column_;
+    int depth_ = 0;  // brackets open
 };
 
 bool blank(std::string_view s) {
@@ -533,37 +581,63 @@ bool blank(std::string_view s) {
 
 }  // namespace
 
+std::unique_ptr<FilterNode> compileColumnFilter(std::string_view text, int column,
+                                                std::string* error) {
+    static const std::vector<FieldDef> kNoFields;
+    try {
+        return Parser(text, kNoFields, column).parse();
+    } catch (const Error& e) {
+        if (error)
+            *error = e.what();
+        auto n = std::make_unique<FilterNode>();
+        n->kind = FilterNode::Never;
+        return n;
+    }
+}
+
 RowFilter::RowFilter(const std::vector<FieldDef>& fields, std::string_view datasetFilter,
                      const std::vector<std::pair<int, std::string>>& columnFilters) {
     if (!blank(datasetFilter))
         parts_.push_back(Parser(datasetFilter, fields, -1).parse());
-    for (const auto& [column, text] : columnFilters) {
-        if (blank(text))
-            continue;
-        try {
-            parts_.push_back(Parser(text, fields, column).parse());
-        } catch (const Error&) {
-            // A value offered by the filter cell's list arrives as ' + value + '
-            // without its own quotes doubled ('O'Brien'): take it whole.
-            const std::string t = trim(text);
-            if (t.size() < 2 || t.front() != '\'' || t.back() != '\'')
-                throw;
-            auto n = std::make_unique<FilterNode>();
-            n->column = column;
-            n->literal.kind = Literal::Text;
-            n->literal.text = t.substr(1, t.size() - 2);
-            parts_.push_back(std::move(n));
-        }
-    }
+    for (const auto& [column, text] : columnFilters)
+        if (!blank(text))
+            parts_.push_back(compileColumnFilter(text, column, nullptr));
 }
 
 RowFilter::~RowFilter() = default;
 
 bool RowFilter::accepts(const RowStore& store, int rowId) const {
+    const auto cellOf = [&](int column) { return store.cell(rowId, column); };
     for (const auto& p : parts_)
-        if (!p->eval(store, rowId))
+        if (!p->eval(cellOf))
             return false;
     return true;
+}
+
+ValueFilter::ValueFilter(std::string_view text) {
+    if (!blank(text))
+        node_ = compileColumnFilter(text, 0, &error_);
+}
+
+ValueFilter::~ValueFilter() = default;
+ValueFilter::ValueFilter(ValueFilter&&) noexcept = default;
+ValueFilter& ValueFilter::operator=(ValueFilter&&) noexcept = default;
+
+bool ValueFilter::accepts(const Cell& cell) const {
+    if (!node_)
+        return true;
+    return node_->eval([&](int) { return cell; });
+}
+
+std::string filterValueText(std::string_view value) {
+    std::string out = "'";
+    for (char c : value) {
+        if (c == '\'')
+            out += '\'';
+        out += c;
+    }
+    out += '\'';
+    return out;
 }
 
 }  // namespace data

@@ -82,13 +82,13 @@ double CurrencySum(const Dataset& dataset, std::string_view field, int currency)
         if (currencyColumn < 0)
             currencyColumn = dataset.fieldIndex("ICurrency");
     }
-    std::unique_ptr<Dataset> rows = dataset.clone();
+    // The shown rows are read in place: the cursor does not move and nothing is copied.
     long double sum = 0;
-    for (rows->first(); !rows->eof(); rows->next()) {
-        const int row = rows->currentRow();
-        if (currencyColumn >= 0 && rows->valueAt(row, currencyColumn).toInt() != currency)
+    const int count = dataset.rowCount();
+    for (int row = 0; row < count; ++row) {
+        if (currencyColumn >= 0 && dataset.valueAt(row, currencyColumn).toInt() != currency)
             continue;
-        sum += rows->valueAt(row, column).toDouble();
+        sum += dataset.valueAt(row, column).toDouble();
     }
     return static_cast<double>(sum);
 }

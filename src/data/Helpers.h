@@ -25,7 +25,7 @@ void ReopenKeepPosition(Dataset& dataset, bool toLast = false);
 void ClearMemTable(Dataset& table);
 
 // The sum of `field` over the open rows of `dataset` for one currency (0: all),
-// read through a clone so the dataset's cursor does not move. The currency
+// read in place (filtered and sorted as shown) without moving the cursor. The currency
 // column is ID_Currency, else ICurrency; a dataset with neither counts every
 // row. Nulls add 0. Throws data::Error("Dataset no t active for sum.") when
 // the dataset is closed.

@@ -137,4 +137,22 @@ std::string bracket(const std::string& name) {
     return "[" + name + "]";
 }
 
+std::string withoutTerminator(std::string_view sql) {
+    char quote = 0;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        char c = sql[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;  // a doubled quote closes and reopens: the same
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '[') {
+            quote = ']';
+        } else if (c == ';') {
+            return std::string(sql.substr(0, i)) + std::string(sql.substr(i + 1));
+        }
+    }
+    return std::string(sql);
+}
+
 }  // namespace data

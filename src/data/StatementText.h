@@ -18,6 +18,9 @@ std::vector<std::string> splitNames(std::string_view text, char sep);
 std::string bracket(const std::string& name);
 // The ":Name" places of a statement, in order of first use, outside quotes.
 std::vector<std::string> parameterNamesOf(std::string_view sql);
+// The statement without its first ";" outside quotes and brackets (the one that ends
+// it), so that it can stand inside another statement; taken whole when it has none.
+std::string withoutTerminator(std::string_view sql);
 // The one table a statement reads: "select ... from [T] where ..." without
 // joins, unions, sub-selects or a second table. Empty when there is none.
 std::string singleTableOf(std::string_view sql);

@@ -77,6 +77,16 @@ TEST(ValueList, TheStatementGroupsTheSheetStatementByTheFieldWithQuotes) {
               "Persons where\r\n1=1 ) group by Name_PersonStatus;");
 }
 
+TEST(ValueList, OnlyTheTerminatingSemicolonIsTakenOut) {
+    // A ";" inside a quoted constant or a bracketed name belongs to the statement.
+    EXPECT_EQ(valueListStatement("select * from V where Note <> \"a;b\" and [x;y] = 1\r\n;", "FIO"),
+              "select  \"'\" + FIO + \"'\" as FIO from ( select * from V where Note <> \"a;b\" "
+              "and [x;y] = 1\r\n ) group by FIO;");
+    EXPECT_EQ(valueListStatement("select * from V where Note = 'c;d';", "FIO"),
+              "select  \"'\" + FIO + \"'\" as FIO from ( select * from V where Note = 'c;d' ) "
+              "group by FIO;");
+}
+
 TEST(ValueList, RunsWithTheMasterParameterAndGivesQuotedDistinctValues) {
     PaymentsDatabase db;
     QStringList values = readValueList(*db.connection, valueListStatement(kSheetStatement, "FIO"),

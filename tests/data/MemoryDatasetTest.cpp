@@ -121,6 +121,22 @@ TEST(DatasetClone, TotalDoesNotMoveTheCursor) {
     EXPECT_EQ(data::CurrencySumText(*t, "Summa", 2), "");
 }
 
+TEST(DatasetClone, TotalCountsTheShownRowsOnly) {
+    auto t = table({{"Summa", ColumnType::Decimal},
+                    {"Unit", ColumnType::Text},
+                    {"ID_Currency", ColumnType::Integer}},
+                   {{D(100), T("kg"), I(2)},
+                    {D(-40), T("m2"), I(2)},
+                    {D(7.5), T("kg"), I(3)},
+                    {D(5), T("kg"), I(2)}});
+    t->setColumnFilter("Unit", "'kg'");
+    t->setSort("Summa");
+    EXPECT_DOUBLE_EQ(data::CurrencySum(*t, "Summa", 2), 105);
+    EXPECT_DOUBLE_EQ(data::CurrencySum(*t, "Summa", 0), 112.5);
+    t->setColumnFilter("Unit", "");
+    EXPECT_DOUBLE_EQ(data::CurrencySum(*t, "Summa", 2), 65);
+}
+
 TEST(DatasetClone, ICurrencyAndNoCurrencyColumn) {
     auto t = table({{"Summa", ColumnType::Double}, {"ICurrency", ColumnType::Integer}},
                    {{D(1.25), I(2)}, {D(2), I(3)}});
