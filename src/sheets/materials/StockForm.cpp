@@ -49,26 +49,6 @@ void addSumFooter(browse::TZarnDBGrid& grid, data::Dataset& view, const QString&
     QObject::connect(&view, &data::Dataset::rowsReset, &grid, [g = &grid] { g->updateFooter(); });
 }
 
-FormRows::FormRows(QWidget* area) : area_(area), layout_(new QGridLayout(area)) {}
-
-void FormRows::place(QWidget* box, const char* boxName, const char* labelName) {
-    box->setObjectName(QString::fromLatin1(boxName));
-    auto* lab = new QLabel(area_);
-    lab->setObjectName(QString::fromLatin1(labelName));
-    lab->setBuddy(box);
-    layout_->addWidget(lab, row_, 0);
-    layout_->addWidget(box, row_, 1);
-    if (last_)
-        QWidget::setTabOrder(last_, box);
-    last_ = box;
-    ++row_;
-}
-
-void FormRows::finish() {
-    layout_->setRowStretch(row_, 1);
-    layout_->setColumnStretch(1, 1);
-}
-
 void setLabelText(QWidget* page, const char* labelName, const QString& text) {
     if (auto* l = page->findChild<QLabel*>(QString::fromLatin1(labelName)))
         l->setText(text);

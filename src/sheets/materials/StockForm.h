@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheets/frame/FormRows.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -46,26 +48,6 @@ void titleStockColumns(app::SheetContext& context, browse::TZarnDBGrid& grid, da
                        std::span<const StockColumn> columns);
 // A footer with the per-currency total of `field`.
 void addSumFooter(browse::TZarnDBGrid& grid, data::Dataset& view, const QString& field);
-
-// The form area's boxes, one row each in tab order, a label before each.
-class FormRows {
-public:
-    explicit FormRows(QWidget* area);
-    // Adds the box with its object name and a label named `labelName`.
-    template <class W>
-    W* add(W* box, const char* boxName, const char* labelName) {
-        place(box, boxName, labelName);
-        return box;
-    }
-    void finish();
-
-private:
-    void place(QWidget* box, const char* boxName, const char* labelName);
-    QWidget* area_;
-    QGridLayout* layout_;
-    QWidget* last_ = nullptr;
-    int row_ = 0;
-};
 
 // Sets the text of the label of that object name on the page (nothing when absent).
 void setLabelText(QWidget* page, const char* labelName, const QString& text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheets/frame/FormRows.h"
+
 #include <QObject>
 #include <QString>
 #include <vector>
@@ -35,20 +37,6 @@ void addMoneyColumns(browse::TZarnDBGrid& grid, const std::vector<MoneyColumn>& 
 // Titles the columns and labels the view's fields from the language file.
 void setMoneyTitles(DatasetSheet& sheet, const app::Texts& texts,
                     const std::vector<MoneyColumn>& columns);
-
-// The form area's rows: a label (named) and its box (named), one row each.
-class FormRows {
-public:
-    explicit FormRows(QWidget* area);
-    void add(QWidget* box, const char* boxName, const char* labelName);
-    void setText(const char* labelName, const QString& text) const;
-    void finish();
-
-private:
-    QWidget* area_;
-    QGridLayout* layout_;
-    int row_ = 0;
-};
 
 // The persons of the current object for a sheet's person box: PersonView following the
 // object tree, reopened with the lookup lists (RefreshLookups) while open.
