@@ -214,16 +214,17 @@ TEST(MainForm, MenusCarryEveryItemAndUnbuiltOnesAreDisabled) {
     EXPECT_EQ(s.form->TreeViewTab->currentItem()->text(0), "Персонал");
     EXPECT_EQ(s.form->activePage(), s.form->pageIndexOf("TabSheetPersonObject"));
 
-    // The conversions need a sheet with a view and postings: the persons sheet has both.
+    // The conversions need a sheet with a view and postings, find and the table
+    // properties a grid: the persons sheet has all three.
     QCoreApplication::processEvents();
-    for (const char* name : {"Preview", "Find", "OpenPropForm", "ToggleCalc", "OpenHelp"}) {
+    for (const char* name : {"Preview", "ToggleCalc", "OpenHelp"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(s.form->actions.at(name)->isEnabled());
     }
     for (const char* name :
          {"Backup", "RestoreDB", "FileExit1", "ToggleTreeViewTab", "ToggleGroupBox",
           "ToggleBrowser", "FontEdit1", "HelpAbout1", "EditCopy1", "Course", "ConvertToUE",
-          "ConvertToDoll", "ConvertToEuro"}) {
+          "ConvertToDoll", "ConvertToEuro", "Find", "OpenPropForm"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(s.form->actions.at(name)->isEnabled());
     }
