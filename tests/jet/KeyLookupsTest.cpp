@@ -101,8 +101,9 @@ TEST_P(KeyLookups, RowsOfTheJoinAndMergedWhenByKey) {
     while (sqlite3_step(st) == SQLITE_ROW)
         plan += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + "\n";
     sqlite3_finalize(st);
-    if (k.merged)
+    if (k.merged) {
         EXPECT_EQ(plan.find("MATERIALIZE"), std::string::npos) << plan;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, KeyLookups, ::testing::ValuesIn(kCases),
