@@ -77,7 +77,7 @@ ExprPtr lookupOf(const Lookup& l, const std::string& name) {
     core.from.push_back(std::move(from));
     auto where = std::make_unique<Expr>();
     where->kind = ExprKind::Binary;
-    where->text = "=";
+    where->text.push_back('=');  // (assigning "=" trips a false -Wrestrict in GCC 12)
     where->args.push_back(column(refName(*l.table), l.key));
     where->args.push_back(column(l.pointerQualifier, l.pointer));
     core.where = std::move(where);
