@@ -128,6 +128,12 @@ const Target kTargets[] = {
     {80, "TNS_REPORTS", nullptr},
 };
 
+bool indexExists(jet::Connection& c, const char* name) {
+    return !c.query("select name from sqlite_master where type = \"index\" and name = :N;",
+                    {{"N", jet::Value::text(name)}})
+                .rows.empty();
+}
+
 // A statement in its own error trap: true when it ran.
 bool tryRun(jet::Connection& c, const std::string& statement) {
     try {
@@ -194,6 +200,30 @@ void seed(SqlRunner& runner, const QString& languageName) {
 }
 
 }  // namespace
+
+const std::vector<UpgradeIndex>& upgradeIndexes() {
+    static const std::vector<UpgradeIndex> indexes{
+        {"WorksObject", "Works", "create index WorksObject on Works (IObject);"},
+        {"PersonWorkWork", "PersonWork", "create index PersonWorkWork on PersonWork (IWork);"},
+        {"SupplyObject", "Supply", "create index SupplyObject on [Supply] (IObject);"},
+        {"RasMatObject", "RasMat", "create index RasMatObject on RasMat (IObject);"},
+        {"PaysObject", "Pays", "create index PaysObject on Pays (IObject);"},
+        {"PersonsObject", "Persons", "create index PersonsObject on Persons (IObject);"},
+        {"DeviceObjectObject", "DeviceObject",
+         "create index DeviceObjectObject on DeviceObject (IObject);"},
+        // The timesheet shows one month at a time.
+        {"TabelNDate", "Tabel", "create index TabelNDate on Tabel (NDate);"},
+    };
+    return indexes;
+}
+
+void makeMissingIndexes(jet::Connection& c) {
+    for (const UpgradeIndex& index : upgradeIndexes()) {
+        if (c.tableExists(index.table) && !indexExists(c, index.name)) {
+            c.execute(index.statement);
+        }
+    }
+}
 
 std::vector<SeedParameter> seedParameters(const QString& languageName) {
     if (languageName == QLatin1String("Russian")) {
@@ -332,6 +362,7 @@ void upgradeSteps(SqlRunner& runner, const Texts& texts, const UpgradeContext& c
         c.execute("create index ExplicPointsElem on ExplicPoints (IExplicElem, PointNum);");
     } catch (const jet::Error&) {
     }
+    makeMissingIndexes(c);
 
     // 9. Views and procedures, with the texts of the language of the moment.
     for (const ViewText& v : upgradeViews(texts)) {
@@ -378,6 +409,8 @@ bool checkVersionAndUpgrade(SqlRunner& runner, const Texts& texts, UpgradeContex
     } else {
         context.storedVersion = stored.rows.front().front().toText();
         if (*context.storedVersion == context.programVersion) {
+            // A file of this version made before an index was added gains it here.
+            makeMissingIndexes(runner.connection());
             return false;
         }
         runner.execUnchecked("update info set Info_name = " + jetQuote(context.programVersion) +

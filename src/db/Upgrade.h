@@ -55,4 +55,19 @@ struct SeedParameter {
 };
 std::vector<SeedParameter> seedParameters(const QString& languageName);
 
+// An index the upgrade makes when it is missing: its name, its table and its Jet
+// statement.
+struct UpgradeIndex {
+    const char* name;
+    const char* table;
+    const char* statement;
+};
+// The indexes on the object and parent keys that the object's sheets and summaries
+// read by, beside `ExplicPointsElem`: without them one object's rows are found by
+// reading the whole table.
+const std::vector<UpgradeIndex>& upgradeIndexes();
+// Makes those of upgradeIndexes() that are missing on the tables there are. The upgrade
+// runs it, and so does the version check when the stored version is already current.
+void makeMissingIndexes(jet::Connection& c);
+
 }  // namespace db

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QDate>
 #include <algorithm>
 #include <map>
@@ -198,6 +200,81 @@ TEST_F(DbUpgrade, SecondUpgradeChangesOnlyRightsViewsAndAreas) {
               std::vector<std::string>{"READ"});
     EXPECT_EQ(testdb::rows(*c, "select count(*) from Oper where IRole = " + std::to_string(role)),
               std::vector<std::string>{"27"});
+}
+
+// The table and column each index of the upgrade covers, read back from the file.
+std::map<std::string, std::string> indexedColumns(jet::Connection& c) {
+    std::map<std::string, std::string> out;
+    for (const auto& row :
+         c.query("select name, tbl_name, sql from sqlite_master where type = \"index\" and sql "
+                 "is not null;")
+             .rows) {
+        out[row[0].toText()] = row[1].toText() + "(" + row[2].toText() + ")";
+    }
+    return out;
+}
+
+TEST_F(DbUpgrade, UpgradeIndexesTheObjectKeysAndAFileOfThisVersionGainsMissingOnes) {
+    const std::map<std::string, std::string> expected{
+        {"WorksObject", "Works"},
+        {"PersonWorkWork", "PersonWork"},
+        {"SupplyObject", "Supply"},
+        {"RasMatObject", "RasMat"},
+        {"PaysObject", "Pays"},
+        {"PersonsObject", "Persons"},
+        {"DeviceObjectObject", "DeviceObject"},
+        {"TabelNDate", "Tabel"},
+    };
+    const std::map<std::string, std::string> column{
+        {"WorksObject", "IObject"},        {"PersonWorkWork", "IWork"},
+        {"SupplyObject", "IObject"},       {"RasMatObject", "IObject"},
+        {"PaysObject", "IObject"},         {"PersonsObject", "IObject"},
+        {"DeviceObjectObject", "IObject"}, {"TabelNDate", "NDate"},
+    };
+    ASSERT_EQ(db::upgradeIndexes().size(), expected.size());
+
+    auto c = olderFile(dir.file("indexes.mdb"));
+    for (const auto& [name, table] : expected)
+        ASSERT_FALSE(indexedColumns(*c).contains(name)) << name;  // the older file has none
+    db::SqlRunner runner(*c);
+    ASSERT_TRUE(db::checkVersionAndUpgrade(runner, english, contextFor(english, &notices)));
+    auto made = indexedColumns(*c);
+    for (const auto& [name, table] : expected) {
+        ASSERT_TRUE(made.contains(name)) << name;
+        const std::string& text = made.at(name);
+        EXPECT_TRUE(text.starts_with(table + "(")) << name << ": " << text;
+        EXPECT_NE(text.find("(\"" + column.at(name) + "\")"), std::string::npos)
+            << name << ": " << text;
+    }
+    // The object's works are found through the index, not by reading the table.
+    const std::string plan = [&] {
+        sqlite3_stmt* st = nullptr;
+        std::string text;
+        sqlite3_prepare_v2(c->handle(),
+                           "explain query plan select ID_Work from Works where IObject = 2", -1,
+                           &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            text += reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+        sqlite3_finalize(st);
+        return text;
+    }();
+    EXPECT_NE(plan.find("USING COVERING INDEX WorksObject"), std::string::npos) << plan;
+
+    // A file already of this version, made before the indexes: the start-up check runs
+    // no upgrade but adds the missing ones, and a second check changes nothing.
+    c->execute("drop index WorksObject on Works;");
+    c->execute("drop index PaysObject on Pays;");
+    EXPECT_FALSE(indexedColumns(*c).contains("WorksObject"));
+    notices.clear();
+    EXPECT_FALSE(db::checkVersionAndUpgrade(runner, english, contextFor(english, &notices)));
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(indexedColumns(*c), made);
+    EXPECT_NO_THROW(db::checkVersionAndUpgrade(runner, english, contextFor(english, &notices)));
+    EXPECT_EQ(indexedColumns(*c), made);
+    // Rows of the indexed tables are still written and read as before.
+    c->execute("insert into Pays (IObject, IPost, Incoming) values (2, 1, true);");
+    EXPECT_EQ(testdb::rows(*c, "select IPost from Pays where IObject = 2"),
+              std::vector<std::string>{"1"});
 }
 
 struct SeedCase {
