@@ -204,7 +204,6 @@ void seed(SqlRunner& runner, const QString& languageName) {
 const std::vector<UpgradeIndex>& upgradeIndexes() {
     static const std::vector<UpgradeIndex> indexes{
         {"WorksObject", "Works", "create index WorksObject on Works (IObject);"},
-        {"PersonWorkWork", "PersonWork", "create index PersonWorkWork on PersonWork (IWork);"},
         {"SupplyObject", "Supply", "create index SupplyObject on [Supply] (IObject);"},
         {"RasMatObject", "RasMat", "create index RasMatObject on RasMat (IObject);"},
         {"PaysObject", "Pays", "create index PaysObject on Pays (IObject);"},

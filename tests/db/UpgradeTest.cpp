@@ -216,20 +216,15 @@ std::map<std::string, std::string> indexedColumns(jet::Connection& c) {
 
 TEST_F(DbUpgrade, UpgradeIndexesTheObjectKeysAndAFileOfThisVersionGainsMissingOnes) {
     const std::map<std::string, std::string> expected{
-        {"WorksObject", "Works"},
-        {"PersonWorkWork", "PersonWork"},
-        {"SupplyObject", "Supply"},
-        {"RasMatObject", "RasMat"},
-        {"PaysObject", "Pays"},
-        {"PersonsObject", "Persons"},
-        {"DeviceObjectObject", "DeviceObject"},
+        {"WorksObject", "Works"},     {"SupplyObject", "Supply"},
+        {"RasMatObject", "RasMat"},   {"PaysObject", "Pays"},
+        {"PersonsObject", "Persons"}, {"DeviceObjectObject", "DeviceObject"},
         {"TabelNDate", "Tabel"},
     };
     const std::map<std::string, std::string> column{
-        {"WorksObject", "IObject"},        {"PersonWorkWork", "IWork"},
-        {"SupplyObject", "IObject"},       {"RasMatObject", "IObject"},
-        {"PaysObject", "IObject"},         {"PersonsObject", "IObject"},
-        {"DeviceObjectObject", "IObject"}, {"TabelNDate", "NDate"},
+        {"WorksObject", "IObject"}, {"SupplyObject", "IObject"},  {"RasMatObject", "IObject"},
+        {"PaysObject", "IObject"},  {"PersonsObject", "IObject"}, {"DeviceObjectObject", "IObject"},
+        {"TabelNDate", "NDate"},
     };
     ASSERT_EQ(db::upgradeIndexes().size(), expected.size());
 
