@@ -9,6 +9,7 @@
 #include "app/LayoutStore.h"
 #include "app/MainForm.h"
 #include "app/SplitterSizes.h"
+#include "browse/TablePropForm.h"
 #include "security/PasswordDlg.h"
 
 namespace app {
@@ -162,6 +163,14 @@ void bindWindowLayout(LayoutStore& s, TMainForm& window, const QStringList& shee
         QStringLiteral("PanelMain.ScrollBox1.editName.<P>.Text"),
         [f] { return f->PasswordDlg->editName()->text(); },
         [f](const QString& v) { f->PasswordDlg->editName()->setText(v); });
+    // The table properties dialog: its size, place and the two dividers, under its name.
+    if (browse::TTablePropForm* d = f->TablePropForm) {
+        for (const QString& p : browse::TTablePropForm::layoutPaths()) {
+            s.bind(
+                QStringLiteral("TablePropForm.") + p, [d, p] { return d->layoutValue(p); },
+                [d, p](const QString& v) { d->setLayoutValue(p, v); });
+        }
+    }
 }
 
 }  // namespace app

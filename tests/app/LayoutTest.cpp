@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "app/GridLayouts.h"
 #include "browse/GridColumn.h"
+#include "browse/TablePropForm.h"
 #include "browse/ZarnDBGrid.h"
 
 namespace {
@@ -38,12 +39,14 @@ TEST(Layout, KeptAcrossARestart) {
         form->labUSD->setText("30.5");
         form->labEUR->setProperty("tag", 1);
         form->SaveDialogBackupFileName = folder.path("copy.mdb");
+        form->TablePropForm->resize(640, 470);
         form->findChild<QAction*>("Skin_Graphite")->trigger();
         EXPECT_EQ(form->Label1->text(), "Graphite");
         form->close();
     }
     const QByteArray ini = folder.read("Marvolin3.ini");
     EXPECT_NE(ini.indexOf("TreePanel.<P>.Width=333"), -1);
+    EXPECT_NE(ini.indexOf("TablePropForm.<P>.Width=640"), -1);
     EXPECT_NE(ini.indexOf("PanelRightToolButtons.ButtonBox.Label1.<P>.Caption=Graphite"), -1);
     {
         auto form = folder.makeForm();
@@ -57,6 +60,8 @@ TEST(Layout, KeptAcrossARestart) {
         EXPECT_DOUBLE_EQ(form->session().RateUSD, 30.5);
         EXPECT_EQ(form->session().DefaultCurrency, 3);
         EXPECT_EQ(form->SaveDialogBackupFileName, folder.path("copy.mdb"));
+        EXPECT_EQ(form->TablePropForm->width(), 640);
+        EXPECT_EQ(form->TablePropForm->height(), 470);
         EXPECT_EQ(form->skins().current(), "Graphite");
         form->close();
     }
