@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -37,6 +38,7 @@
 #include "app/SplitterSizes.h"
 #include "app/TreeCommands.h"
 #include "browse/ErrorBoundary.h"
+#include "browse/GridTopPanel.h"
 #include "data/ZarnADODataSet.h"
 #include "db/Rights.h"
 #include "security/Login.h"
@@ -75,6 +77,15 @@ void TMainForm::openObjectTree() {
     dsObjectTree_ = std::make_unique<data::TZarnADODataSet>();
     dsObjectTree_->setObjectName(QStringLiteral("dsObjectTree"));
     tree::ObjectTree::configureDataset(*dsObjectTree_, database_->connection());
+    // The grid header's path box follows the object chosen in the tree.
+    auto showObjectPath = [this] {
+        if (!gridTop_ || gridTop_->cbShowAll->isChecked() || !dsObjectTree_->isActive() ||
+            dsObjectTree_->isEmpty())
+            return;
+        gridTop_->showPath(dsObjectTree_->field("Path").asString(), false);
+    };
+    connect(dsObjectTree_.get(), &data::Dataset::currentChanged, this, showObjectPath);
+    connect(dsObjectTree_.get(), &data::Dataset::rowChanged, this, showObjectPath);
     objectTree_ = std::make_unique<tree::ObjectTree>(*database_->runner(), *texts_, *treeMessages_,
                                                      *dsObjectTree_, *ComplectTree);
     objectTree_->hooks.currentRole = [this] { return session_.CurrentRole; };

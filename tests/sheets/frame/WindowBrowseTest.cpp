@@ -29,6 +29,7 @@
 #include "browse/TablePropForm.h"
 #include "browse/ZarnDBGrid.h"
 #include "data/Dataset.h"
+#include "data/Helpers.h"
 #include "data/ZarnADODataSet.h"
 #include "jet/Connection.h"
 
@@ -243,6 +244,27 @@ TEST(WindowBrowse, ShowAllSwitchesStatementTitleAndPath) {
     EXPECT_FALSE(w.grid()->columnByField("Title")->isVisible());
     EXPECT_EQ(top->editObject->palette().color(QPalette::Base), QColor(255, 255, 205));
     EXPECT_EQ(top->editObject->text(), w.form->dsObjectTree()->field("Path").asString());
+}
+
+TEST(WindowBrowse, PathBoxFollowsTheObjectChosenInTheTree) {
+    BrowseWindow w;
+    browse::GridTopPanel* top = w.form->gridTop();
+    data::TZarnADODataSet* tree = w.form->dsObjectTree();
+    const QString first = tree->field("Path").asString();
+    ASSERT_FALSE(first.isEmpty());
+    jet::Connection& c = *w.form->database()->connection();
+    c.execute(
+        "insert into ObjectTree (OwnerID, Type, State, Title, Path) values (1, 1, 0, "
+        "'Second site', 'Second site');");
+    data::ReopenKeepPosition(*tree);
+    ASSERT_TRUE(tree->locate("Title", jet::Value::text("Second site")));
+    EXPECT_EQ(top->editObject->text(), "Second site");
+    ASSERT_TRUE(tree->locate("Path", jet::Value::text(first.toStdString())));
+    EXPECT_EQ(top->editObject->text(), first);
+    // Showing all objects, the box stays empty whatever object is chosen.
+    top->cbShowAll->click();
+    ASSERT_TRUE(tree->locate("Title", jet::Value::text("Second site")));
+    EXPECT_TRUE(top->editObject->text().isEmpty());
 }
 
 TEST(WindowBrowse, MarkBoxesDateFilterStateLabelAndStatusLine) {
