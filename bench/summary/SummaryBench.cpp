@@ -27,9 +27,9 @@
 namespace {
 
 constexpr int kObjects = 200;
-constexpr int kObject = 100;       // the object read (its key is kFirstObject + 100)
-constexpr int kFirstObject = 10;   // keys of the generated objects
-constexpr int kChartObject = 5;    // the object of the 2 000 works
+constexpr int kObject = 100;      // the object read (its key is kFirstObject + 100)
+constexpr int kFirstObject = 10;  // keys of the generated objects
+constexpr int kChartObject = 5;   // the object of the 2 000 works
 
 struct Database {
     QTemporaryDir dir;
@@ -63,7 +63,8 @@ struct Database {
             c->execute(
                 "insert into ObjectTree (ID, OwnerID, Type, State, Title, AdditionalExpenses) "
                 "values (:ID, 1, 2, 0, :T, 10);",
-                {{"ID", jet::Value::integer(id)}, {"T", jet::Value::text("Obj " + std::to_string(o))}});
+                {{"ID", jet::Value::integer(id)},
+                 {"T", jet::Value::text("Obj " + std::to_string(o))}});
             for (int i = 0; i < 125; ++i) {
                 const std::string name = "Work " + std::to_string(i % 40);
                 const int currency = 2 + i % 3;
@@ -180,9 +181,9 @@ BENCHMARK(BM_PivotHandWrittenSqlite)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kM
 
 void BM_ExpensesRebuild(benchmark::State& state) {
     database();
-    const QString statement = summary::expensesStatement(
-        {summary::ExpenseBase::Work, summary::ExpenseBase::Supply, summary::ExpenseBase::All,
-         summary::ExpenseBase::Work});
+    const QString statement =
+        summary::expensesStatement({summary::ExpenseBase::Work, summary::ExpenseBase::Supply,
+                                    summary::ExpenseBase::All, summary::ExpenseBase::Work});
     for (auto _ : state)
         benchmark::DoNotOptimize(openedRows(statement));
 }
