@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -233,6 +234,29 @@ TEST_P(SkinContrast, TextSelectionDisabledControlsAndArrowsAreLegible) {
     ASSERT_NE(backup, nullptr);
     m.push_back(text("tool bar button", backup, textPart(backup)));
     m.push_back(text("status bar", form->statusBar(), form->statusBar()->rect()));
+
+    // A box the user cannot type into is told apart from one they can: its background
+    // differs, and what it shows stays legible.
+    {
+        QLineEdit enabledBox(form->FormPanel->currentWidget());
+        QLineEdit disabledBox(form->FormPanel->currentWidget());
+        for (QLineEdit* box : {&enabledBox, &disabledBox}) {
+            box->setText(QStringLiteral("300,00"));
+            box->resize(120, 26);
+        }
+        enabledBox.move(420, 10);
+        disabledBox.move(420, 50);
+        disabledBox.setEnabled(false);
+        enabledBox.show();
+        disabledBox.show();
+        QTest::qWait(30);
+        const QImage on = shot(&enabledBox);
+        const QImage off = shot(&disabledBox);
+        const QRect inside = enabledBox.rect().adjusted(3, 3, -3, -3);
+        m.push_back({"disabled box background against an enabled one",
+                     contrast(background(on, inside), background(off, inside)), 1.1});
+        m.push_back(text("disabled box text", &disabledBox, inside, 3.0));
+    }
 
     // Disabled text and icons: a tool bar command and a record button.
     auto* preview =
