@@ -44,6 +44,9 @@ struct ColumnLookup {
 // grid's header and are read and set through the grid.
 class GridColumn {
 public:
+    // The width of a column nobody has sized.
+    static constexpr int kDefaultWidth = 80;
+
     const QString& fieldName() const { return fieldName_; }
     int field() const { return field_; }  // index of the field in the rows, -1 when absent
 
@@ -106,7 +109,7 @@ private:
     TZarnDBGrid* grid_;
     QString fieldName_;
     int field_ = -1;
-    int width_ = 80;
+    int width_ = kDefaultWidth;
     bool visible_ = true;
     QString title_;
     Qt::Alignment alignment_ = {};

@@ -13,6 +13,7 @@
 #include "app/Texts.h"
 #include "browse/DatasetGridSource.h"
 #include "browse/ErrorBoundary.h"
+#include "browse/GridColumn.h"
 #include "browse/RowMarks.h"
 #include "browse/ZarnDBGrid.h"
 #include "data/DataSource.h"
@@ -25,6 +26,21 @@
 namespace sheets {
 
 namespace {
+
+// Names, people and notes get room to be read until the user sizes the columns
+// (the layout file's widths, applied when the grid is registered, win).
+void widenTextColumns(browse::TZarnDBGrid& grid) {
+    static const QStringList wide{
+        QStringLiteral("Name_Post"),   QStringLiteral("Name_Work"),      QStringLiteral("FIO"),
+        QStringLiteral("Mat"),         QStringLiteral("Title"),          QStringLiteral("Comments"),
+        QStringLiteral("Device"),      QStringLiteral("Address"),        QStringLiteral("Vendor"),
+        QStringLiteral("Name_Defect"), QStringLiteral("Name_PersonWork")};
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        browse::GridColumn* c = grid.column(i);
+        if (c && c->width() == browse::GridColumn::kDefaultWidth && wide.contains(c->fieldName()))
+            c->setWidth(160);
+    }
+}
 
 bool editing(const data::Dataset* d) {
     return d && (d->state() == data::State::Edit || d->state() == data::State::Insert);
@@ -120,6 +136,7 @@ void DatasetSheet::buildPage() {
     grid_->drawColumnCell = [](browse::CellDrawInfo& cell) { browse::paintRowMarks(cell); };
     gl->addWidget(grid_);
     addColumns(*grid_);
+    widenTextColumns(*grid_);
     gridSource_ = new browse::DatasetGridSource(view_, grid_);
     grid_->setSource(gridSource_);
 

@@ -10,6 +10,7 @@
 #include "app/Sheets.h"
 #include "browse/DBEdit.h"
 #include "browse/ErrorBoundary.h"
+#include "browse/GridColumn.h"
 #include "browse/RowMarks.h"
 #include "browse/ZarnDBGrid.h"
 #include "data/Helpers.h"
@@ -77,6 +78,14 @@ TEST_F(WorkSheetTest, ANewWorkIsNamedDatedInTheDefaultCurrencyOnTheObjectWithThe
     EXPECT_EQ(sheet->editDataset()->field("ID_Work").asInteger(), id);
     EXPECT_EQ(sheet->editDataset()->state(), data::State::Browse);
     EXPECT_EQ(window->focusWidget(), sheet->editWorkName->lineEdit());
+}
+
+TEST_F(WorkSheetTest, NamesGetRoomUntilTheUserSizesTheColumns) {
+    make();
+    browse::TZarnDBGrid* g = sheet->grid();
+    ASSERT_NE(g->columnByField("Name_Post"), nullptr);
+    EXPECT_EQ(g->columnByField("Name_Post")->width(), 160);
+    EXPECT_EQ(g->columnByField("Amount")->width(), browse::GridColumn::kDefaultWidth);
 }
 
 TEST_F(WorkSheetTest, SameCopiesTheWorkWithAFreshPostingWithoutAmountAndSum) {
