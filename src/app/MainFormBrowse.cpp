@@ -209,6 +209,13 @@ void TMainForm::ClearGroupBox() {
 }
 
 void TMainForm::ShowAllClick(bool on) {
+    if (Sheet* s = activeSheet(); s && s->showAllChanged(on)) {
+        QString path;
+        if (!on && dsObjectTree_ && dsObjectTree_->isActive() && !dsObjectTree_->isEmpty())
+            path = dsObjectTree_->field("Path").asString();
+        gridTop_->showPath(path, on);
+        return;
+    }
     data::Dataset* v = state_.CurrentView;
     browse::TZarnDBGrid* g = state_.CurrentGrid;
     if (!v)
@@ -275,6 +282,8 @@ void TMainForm::attachGrid(browse::TZarnDBGrid* grid) {
     connect(grid, &browse::TZarnDBGrid::cellMouseUp, this,
             [this, grid](int, int, Qt::MouseButton, Qt::KeyboardModifiers) {
                 browse::guarded([&] { captureSelection(grid); });
+                // The copy button follows the marks at once.
+                scheduleIdle();
             });
     // GridWorkExit: leaving a record grid clears its marks.
     connect(grid, &browse::TZarnDBGrid::gridExited, this, [grid] { grid->clearSelectedRows(); });
@@ -316,7 +325,8 @@ void TMainForm::browseSheetShown() {
         return;
     }
     const browse::GridColumn* title = g->columnByField(QStringLiteral("Title"));
-    const bool all = title && title->isVisible();
+    const Sheet* s = activeSheet();
+    const bool all = (title && title->isVisible()) || (s && s->showingAll());
     gridTop_->cbShowAll->setChecked(all);
     QString path;
     if (dsObjectTree_ && dsObjectTree_->isActive() && !dsObjectTree_->isEmpty())

@@ -26,6 +26,10 @@ RecordCommands::RecordCommands(Buttons& buttons, QWidget* window,
     }
     connect(buttons_.at(QStringLiteral("btnPersonWork")), &QToolButton::clicked, this,
             [this] { run(&Sheet::GiveWork); });
+    connect(buttons_.at(QStringLiteral("btnDebts")), &QToolButton::clicked, this,
+            [this] { run(&Sheet::Debts); });
+    connect(buttons_.at(QStringLiteral("btnNewMonth")), &QToolButton::clicked, this,
+            [this] { run(&Sheet::NewMonth); });
     // The data-set actions: they act on the shown sheet's source.
     auto action = [this, window](const char* name, QKeySequence key, void (Sheet::*command)()) {
         auto* a = new QAction(window);
@@ -63,6 +67,9 @@ void RecordCommands::update() {
     buttons_.at(QStringLiteral("btnDelete"))->setEnabled(e && e->isActive() && !e->isEmpty());
     buttons_.at(QStringLiteral("btnSame"))->setEnabled(s && s->canSame());
     buttons_.at(QStringLiteral("btnPersonWork"))->setEnabled(s && s->canGiveWork());
+    // The account needs a person under the cursor; a new month only an open timesheet.
+    buttons_.at(QStringLiteral("btnDebts"))->setEnabled(browsing && !v->isEmpty());
+    buttons_.at(QStringLiteral("btnNewMonth"))->setEnabled(browsing);
 }
 
 void RecordCommands::showButtonsOf(const SheetInfo& info) {

@@ -58,6 +58,17 @@ public:
     // btnPersonWork: a part of the current record given out to a performer.
     virtual void GiveWork() {}
     virtual bool canGiveWork() const { return false; }
+    // btnDebts: the current person's account lines; btnNewMonth: the timesheet's next month.
+    virtual void Debts() {}
+    virtual void NewMonth() {}
+    // The grid header's show-all box was switched. A sheet that builds its view's
+    // statement itself does it here and answers true; false leaves it to the window.
+    virtual bool showAllChanged(bool on) {
+        (void)on;
+        return false;
+    }
+    // Such a sheet's own show-all state, for the box when the sheet is shown again.
+    virtual bool showingAll() const { return false; }
     // Records the current row as the synchronisation key now (the sync button).
     virtual void syncNow() {}
 

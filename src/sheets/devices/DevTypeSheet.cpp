@@ -12,6 +12,7 @@
 #include "db/Devices.h"
 #include "db/Helpers.h"
 #include "db/Materials.h"
+#include "sheets/frame/BoxJump.h"
 #include "sheets/materials/StockForm.h"
 #include "sheets/materials/SupplySheet.h"
 
@@ -82,6 +83,7 @@ void DevTypeSheet::buildForm(QWidget* area) {
     editDevTypeMaker =
         rows.add(new browse::DBLookupComboBox(area), "editDevTypeMaker", "labDevTypeMaker");
     editDevTypeMaker->bind(editSource(), QStringLiteral("IMaker"));
+    jumpOnEllipsis(context(), editDevTypeMaker);
     editDevTypeMaker->setListSource(new data::DataSource(dsMaker2, this),
                                     QStringLiteral("ID_Maker"), QStringLiteral("Name_Maker"));
     editDevTypeMaker->setTextEditable(true);

@@ -14,6 +14,7 @@
 #include "db/Devices.h"
 #include "sheets/devices/DeviceLists.h"
 #include "sheets/devices/DeviceSheet.h"
+#include "sheets/frame/BoxJump.h"
 #include "sheets/materials/StockForm.h"
 #include "sheets/materials/SupplySheet.h"
 
@@ -104,6 +105,7 @@ void DeviceObjectSheet::buildForm(QWidget* area) {
     editDeviceObjectName =
         rows.add(new browse::DBLookupComboBox(area), "editDeviceObjectName", "labDeviceObjectName");
     editDeviceObjectName->bind(editSource(), QStringLiteral("IDevice"));
+    jumpOnEllipsis(context(), editDeviceObjectName);
     editDeviceObjectName->setListSource(new data::DataSource(dsDeviceView2, this),
                                         QStringLiteral("ID_Device"), QStringLiteral("Device"));
     editDeviceObjectName->setDropDownFields({QStringLiteral("Type"), QStringLiteral("Mark"),
@@ -117,6 +119,7 @@ void DeviceObjectSheet::buildForm(QWidget* area) {
     editDeviceObjectPerson = rows.add(new browse::DBLookupComboBox(area), "editDeviceObjectPerson",
                                       "labDeviceObjectPerson");
     editDeviceObjectPerson->bind(editSource(), QStringLiteral("IPerson"));
+    jumpOnEllipsis(context(), editDeviceObjectPerson);
     setUpPersonBox(context(), editDeviceObjectPerson, dsPerson2, this);
     editDeviceObjectBeginDate = rows.add(new browse::DBDateEdit(area), "editDeviceObjectBeginDate",
                                          "labDeviceObjectBeginDate");

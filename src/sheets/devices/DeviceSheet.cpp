@@ -14,6 +14,7 @@
 #include "db/Helpers.h"
 #include "db/Materials.h"
 #include "sheets/devices/DeviceLists.h"
+#include "sheets/frame/BoxJump.h"
 #include "sheets/materials/StockForm.h"
 #include "sheets/materials/SupplySheet.h"
 
@@ -110,6 +111,7 @@ void DeviceSheet::buildForm(QWidget* area) {
     editDeviceDevType =
         rows.add(new browse::DBLookupComboBox(area), "editDeviceDevType", "labDeviceDevType");
     editDeviceDevType->bind(editSource(), QStringLiteral("IDevType"));
+    jumpOnEllipsis(context(), editDeviceDevType);
     editDeviceDevType->setListSource(new data::DataSource(dsDevTypeView2, this),
                                      QStringLiteral("ID_DevType"), QStringLiteral("Type"));
     editDeviceDevType->setDropDownFields({QStringLiteral("Type"), QStringLiteral("Mark")}, true);
@@ -126,6 +128,7 @@ void DeviceSheet::buildForm(QWidget* area) {
     editDevicePerson =
         rows.add(new browse::DBLookupComboBox(area), "editDevicePerson", "labDevicePerson");
     editDevicePerson->bind(editSource(), QStringLiteral("IPerson"));
+    jumpOnEllipsis(context(), editDevicePerson);
     setUpPersonBox(context(), editDevicePerson, dsPerson2, this);
     editDeviceSetDate =
         rows.add(new browse::DBDateEdit(area), "editDeviceSetDate", "labDeviceSetDate");

@@ -11,6 +11,7 @@
 #include "data/ZarnADODataSet.h"
 #include "db/Helpers.h"
 #include "db/Materials.h"
+#include "sheets/frame/BoxJump.h"
 #include "sheets/materials/StockForm.h"
 
 namespace sheets {
@@ -93,6 +94,7 @@ void MaterialSheet::buildForm(QWidget* area) {
     editMaterialMaker =
         rows.add(new browse::DBLookupComboBox(area), "editMaterialMaker", "labMaterialMaker");
     editMaterialMaker->bind(editSource(), QStringLiteral("IMaker"));
+    jumpOnEllipsis(context(), editMaterialMaker);
     editMaterialMaker->setListSource(new data::DataSource(dsMaker2, this),
                                      QStringLiteral("ID_Maker"), QStringLiteral("Name_Maker"));
     editMaterialMaker->setTextEditable(true);

@@ -18,6 +18,7 @@
 #include "data/ZarnADODataSet.h"
 #include "db/Helpers.h"
 #include "db/Materials.h"
+#include "sheets/frame/BoxJump.h"
 #include "sheets/materials/StockForm.h"
 #include "sheets/materials/SupplySheet.h"
 
@@ -122,6 +123,7 @@ void RasMatSheet::buildForm(QWidget* area) {
     FormRows rows(area);
     editRasMatMat = rows.add(new browse::DBLookupComboBox(area), "editRasMatMat", "labRasMatMat");
     editRasMatMat->bind(editSource(), QStringLiteral("IMaterial"));
+    jumpOnEllipsis(context(), editRasMatMat);
     editRasMatMat->setListSource(new data::DataSource(dsLookupMaterialRest, this),
                                  QStringLiteral("ID_Material"), QStringLiteral("Mat"));
     editRasMatMat->setDropDownFields(

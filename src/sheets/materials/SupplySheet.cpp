@@ -15,6 +15,7 @@
 #include "data/ZarnADODataSet.h"
 #include "db/Helpers.h"
 #include "db/Materials.h"
+#include "sheets/frame/BoxJump.h"
 #include "sheets/materials/StockForm.h"
 
 namespace sheets {
@@ -140,6 +141,7 @@ void SupplySheet::buildForm(QWidget* area) {
     FormRows rows(area);
     editSupplyMat = rows.add(new browse::DBLookupComboBox(area), "editSupplyMat", "labSupplyMat");
     editSupplyMat->bind(editSource(), QStringLiteral("IMaterial"));
+    jumpOnEllipsis(context(), editSupplyMat);
     editSupplyMat->setListSource(new data::DataSource(dsMaterial, this),
                                  QStringLiteral("ID_Material"), QStringLiteral("Mat"));
     editSupplyMat->setDropDownFields(
@@ -175,6 +177,7 @@ void SupplySheet::buildForm(QWidget* area) {
     editSupplyState =
         rows.add(new browse::DBLookupComboBox(area), "editSupplyState", "labSupplyState");
     editSupplyState->bind(editSource(), QStringLiteral("IState"));
+    jumpOnEllipsis(context(), editSupplyState);
     editSupplyState->setListSource(new data::DataSource(dsSupplyState2, this),
                                    QStringLiteral("ID_SupplyState"),
                                    QStringLiteral("Name_SupplyState"));

@@ -77,14 +77,4 @@ void setUpPersonBox(browse::DBLookupComboBox& box, PersonList& list, app::SheetC
     attachPersonCreation(&box, context);
 }
 
-void jumpFromBox(app::SheetContext& context, browse::DBLookupComboBox& box) {
-    const app::CatalogJumpInfo* jump = app::catalogJump(box.objectName().toLatin1().constData());
-    app::Sheet* catalog = jump ? context.sheetObject(jump->catalogSheet) : nullptr;
-    if (!jump || !catalog)
-        return;
-    const QVariant key = box.keyValue();
-    app::startCatalogJump(context, *jump, &box, box.keyField(), QVariant(),
-                          key.isValid() ? key.toInt() : 0, catalog);
-}
-
 }  // namespace sheets

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheets/frame/BoxJump.h"
 #include "sheets/frame/FormRows.h"
 
 #include <QObject>
@@ -59,9 +60,5 @@ private:
 // with titles (sortable by a click on a title), a name typed that the list does not show
 // creates the person on the current object.
 void setUpPersonBox(browse::DBLookupComboBox& box, PersonList& list, app::SheetContext& context);
-
-// The ellipsis of a lookup box: the jump to its catalogue sheet (the persons on the
-// object, the works), the box's key located there.
-void jumpFromBox(app::SheetContext& context, browse::DBLookupComboBox& box);
 
 }  // namespace sheets

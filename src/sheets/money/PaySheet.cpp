@@ -144,8 +144,7 @@ void PaySheet::buildForm(QWidget* area) {
     editFIO->bind(editSource(), QStringLiteral("IPerson"));
     setUpPersonBox(*editFIO, *persons_, context());
     rows.add(editFIO, in ? "editIncomingFIO" : "editPayFIO", in ? "labIncomingFIO" : "labPayFIO");
-    connect(editFIO, &browse::LookupComboBox::editButtonClicked, this,
-            [this](int) { browse::guarded([this] { jumpFromBox(context(), *editFIO); }); });
+    jumpOnEllipsis(context(), editFIO);
     editComments = new browse::DBEdit(area);
     editComments->bind(postSource(), QStringLiteral("Comments"));
     rows.add(editComments, in ? "editIncomingComments" : "editPayComments",

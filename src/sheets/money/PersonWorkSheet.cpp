@@ -261,17 +261,13 @@ void PersonWorkSheet::buildForm(QWidget* area) {
     rows.add(editPersonWorkWork, "editPersonWorkWork", "labPersonWorkWork");
     connect(editPersonWorkWork, &browse::LookupComboBox::keyValueChanged, this,
             [this](const QVariant&) { browse::guarded([this] { workChosen(); }); });
-    connect(editPersonWorkWork, &browse::LookupComboBox::editButtonClicked, this, [this](int) {
-        browse::guarded([this] { jumpFromBox(context(), *editPersonWorkWork); });
-    });
+    jumpOnEllipsis(context(), editPersonWorkWork);
 
     editPersonWorkPerson = new browse::DBLookupComboBox(area);
     editPersonWorkPerson->bind(editSource(), QStringLiteral("IPerson"));
     setUpPersonBox(*editPersonWorkPerson, *persons_, context());
     rows.add(editPersonWorkPerson, "editPersonWorkPerson", "labPersonWorkPerson");
-    connect(editPersonWorkPerson, &browse::LookupComboBox::editButtonClicked, this, [this](int) {
-        browse::guarded([this] { jumpFromBox(context(), *editPersonWorkPerson); });
-    });
+    jumpOnEllipsis(context(), editPersonWorkPerson);
 
     editPersonWorkRequired = new browse::DBNumberEdit(area);
     editPersonWorkRequired->bind(postSource(), QStringLiteral("Required"));

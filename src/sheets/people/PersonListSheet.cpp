@@ -16,6 +16,7 @@
 #include "data/Helpers.h"
 #include "data/ZarnADODataSet.h"
 #include "db/Helpers.h"
+#include "sheets/frame/BoxJump.h"
 #include "sheets/people/PeopleForm.h"
 #include "sheets/people/PersonCreationBox.h"
 #include "sheets/people/PersonDebts.h"
@@ -112,6 +113,7 @@ void PersonListSheet::buildForm(QWidget* area) {
                                     QStringLiteral("ID_PersonStatus"),
                                     QStringLiteral("Name_PersonStatus"));
     editPersonStatus->bind(editSource(), QStringLiteral("IPersonStatus"));
+    jumpOnEllipsis(context(), editPersonStatus);
     editPersonStatus->addEditButton();
     attachPersonCreation(editPersonStatus, context(), TypedCreation::Status);
     editPersonAddress = rows.add(new browse::DBEdit(area), "editPersonAddress", "labPersonAddress");

@@ -27,7 +27,7 @@ public:
     void activate() override;
     void deactivate() override;
     // btnDebts: the current person's account lines on all objects.
-    void Debts();
+    void Debts() override;
     PersonDebts* debts = nullptr;
 
     // The name of a new registered person: "TNS_NEWPERSON", a blank, today's short date.

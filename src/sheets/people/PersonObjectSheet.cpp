@@ -17,6 +17,7 @@
 #include "data/Helpers.h"
 #include "data/ZarnADODataSet.h"
 #include "db/Helpers.h"
+#include "sheets/frame/BoxJump.h"
 #include "sheets/people/PeopleForm.h"
 #include "sheets/people/PersonCreationBox.h"
 #include "sheets/people/PersonDebts.h"
@@ -153,6 +154,7 @@ void PersonObjectSheet::buildForm(QWidget* area) {
     editPersonObjectFIO->setDropDownFields(
         {QStringLiteral("FIO"), QStringLiteral("Name_PersonStatus")}, true);
     editPersonObjectFIO->bind(editSource(), QStringLiteral("IPersonList"));
+    jumpOnEllipsis(context(), editPersonObjectFIO);
     editPersonObjectFIO->addEditButton();
     attachPersonCreation(editPersonObjectFIO, context(), TypedCreation::Register);
     editPersonObjectPersonStatus = rows.add(

@@ -29,7 +29,7 @@ public:
     void activate() override;
     void deactivate() override;
     // btnDebts: the current person's account lines on all objects.
-    void Debts();
+    void Debts() override;
     PersonDebts* debts = nullptr;
 
     browse::DBLookupComboBox* editPersonObjectFIO = nullptr;

@@ -23,6 +23,7 @@
 #include "data/ZarnADODataSet.h"
 #include "db/SqlRunner.h"
 #include "jet/Transaction.h"
+#include "sheets/frame/BoxJump.h"
 #include "sheets/people/PeopleForm.h"
 #include "sheets/people/PersonCreationBox.h"
 #include "sheets/people/PersonDebts.h"
@@ -206,6 +207,7 @@ void TabelSheet::buildForm(QWidget* area) {
     editTabelPerson->setDropDownFields({QStringLiteral("FIO"), QStringLiteral("Name_PersonStatus")},
                                        true);
     editTabelPerson->bind(editSource(), QStringLiteral("IPerson"));
+    jumpOnEllipsis(context(), editTabelPerson);
     editTabelPerson->addEditButton();
     // The box writes the field first; then the day follows the person chosen.
     connect(editTabelPerson, &browse::LookupComboBox::keyValueChanged, this,
@@ -335,6 +337,11 @@ void TabelSheet::setShowAll(bool on) {
     showAll_ = on;
     if (viewDataset()->isActive())
         openMonth();
+}
+
+bool TabelSheet::showAllChanged(bool on) {
+    setShowAll(on);
+    return true;
 }
 
 void TabelSheet::showMonth(const QDate& day) {

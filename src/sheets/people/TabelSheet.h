@@ -35,7 +35,7 @@ public:
     void activate() override;
     void deactivate() override;
     // btnDebts: the current person's account lines on all objects.
-    void Debts();
+    void Debts() override;
     PersonDebts* debts = nullptr;
     void Insert() override;
     // Deletes the current person's rows of the shown month after the question.
@@ -45,10 +45,12 @@ public:
     void connectionReopened() override;
 
     // btnNewMonth: last month's people get a row today; the grids are read again.
-    void NewMonth();
+    void NewMonth() override;
     // The show-all box of the grid header: every object's people. The month view is
     // rebuilt at once when it is open.
     void setShowAll(bool on);
+    bool showAllChanged(bool on) override;
+    bool showingAll() const override { return showAll_; }
     bool showAll() const { return showAll_; }
     // Shows a month: the selector goes to that date and the month view is rebuilt.
     void showMonth(const QDate& day);

@@ -32,6 +32,7 @@
 #include "data/Helpers.h"
 #include "data/ZarnADODataSet.h"
 #include "jet/Connection.h"
+#include "tree/CopyToNode.h"
 
 namespace {
 
@@ -313,6 +314,24 @@ TEST(WindowBrowse, MouseReleaseOverSelectedRowsCapturesTheirKeys) {
                                                  g->source()->value(3, key).toInt()}));
     EXPECT_EQ(st.SelectedTable, "WorkView");
     EXPECT_EQ(st.SelectedObject, w.object);
+}
+
+// The copy button follows the rows marked with the mouse at once, without waiting for
+// another event to bring the window's idle update.
+TEST(WindowBrowse, MarkingRowsWithTheMouseEnablesTheCopyButtonAtOnce) {
+    BrowseWindow w;
+    ASSERT_NE(w.form->copyToNode(), nullptr);
+    QAction* copy = w.form->copyToNode()->action();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.form->sheetState().SelectedKeys.empty());
+    ASSERT_FALSE(copy->isEnabled());
+    browse::TZarnDBGrid* g = w.grid();
+    const int row = w.view()->currentRow();
+    g->selectBookmarks({g->source()->bookmark(1), g->source()->bookmark(3)});
+    emit g->cellMouseUp(row, 0, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(w.form->sheetState().SelectedKeys.size(), 2u);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(copy->isEnabled());
 }
 
 TEST(BrowseDialogs, DateDialogOkAndCancel) {
