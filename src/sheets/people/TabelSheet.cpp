@@ -127,7 +127,7 @@ TabelSheet::TabelSheet(app::SheetContext& context, QWidget* page)
     connect(editTabelDate, &QDateEdit::dateChanged, this,
             [this] { browse::guarded([this] { selectorChanged(); }); });
 
-    grid_->setFrozenCols(3);
+    freezeNames();
     grid_->drawColumnCell = [](browse::CellDrawInfo& cell) {
         if (!(cell.state & browse::CellFocused))
             return;
@@ -335,8 +335,19 @@ void TabelSheet::setShowAll(bool on) {
     if (showAll_ == on)
         return;
     showAll_ = on;
+    // With every object's people the object is shown beside each name.
+    if (browse::GridColumn* title = grid_->columnByField(QStringLiteral("Title")))
+        title->setVisible(on);
+    freezeNames();
     if (viewDataset()->isActive())
         openMonth();
+}
+
+void TabelSheet::freezeNames() {
+    // The grid freezes visible columns: the names (and the object when shown) stay put
+    // while the days scroll.
+    const browse::GridColumn* title = grid_->columnByField(QStringLiteral("Title"));
+    grid_->setFrozenCols(title && title->isVisible() ? 3 : 2);
 }
 
 bool TabelSheet::showAllChanged(bool on) {

@@ -85,6 +85,7 @@ protected:
     void focusFirstField() override;
 
 private:
+    void freezeNames();
     void openMonth();
     void reopenGrids();
     void setDayColumn(int day);

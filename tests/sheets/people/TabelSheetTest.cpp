@@ -191,10 +191,22 @@ TEST_F(TabelSheetTest, ShowAllShowsEveryObjectsPeople) {
     day(person(2, "Банщиков"), QDate(2026, 3, 3), 8);
     ASSERT_TRUE(open(QDate(2026, 3, 1)));
     EXPECT_EQ(tabel->viewDataset()->recordCount(), 1);
+    browse::TZarnDBGrid* g = tabel->grid();
+    // The names stay put while the days scroll; the first day scrolls with the others.
+    EXPECT_TRUE(g->isFrozen(g->columnByField("FIO")));
+    EXPECT_TRUE(g->isFrozen(g->columnByField("Name_PersonStatus")));
+    EXPECT_FALSE(g->isFrozen(g->columnByField("ext1")));
     tabel->setShowAll(true);
     EXPECT_EQ(tabel->viewDataset()->recordCount(), 2);
+    // Every object's people: the object beside each name, frozen with it.
+    EXPECT_TRUE(g->columnByField("Title")->isVisible());
+    EXPECT_TRUE(g->isFrozen(g->columnByField("Title")));
+    EXPECT_TRUE(g->isFrozen(g->columnByField("Name_PersonStatus")));
+    EXPECT_FALSE(g->isFrozen(g->columnByField("ext1")));
     tabel->setShowAll(false);
     EXPECT_EQ(tabel->viewDataset()->recordCount(), 1);
+    EXPECT_FALSE(g->columnByField("Title")->isVisible());
+    EXPECT_FALSE(g->isFrozen(g->columnByField("ext1")));
 }
 
 TEST_F(TabelSheetTest, SavingADayReopensTheGridsWithTheHours) {
