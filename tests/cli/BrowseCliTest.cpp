@@ -1,27 +1,14 @@
 // Black-box tests of the browsing commands of marvolin3-cli: group and total.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun tool(const QStringList& args) {
-    QProcess p;
-    p.start(qEnvironmentVariable("MARVOLIN_BIN_DIR") + "/marvolin3-cli", args);
-    p.waitForFinished(120000);
-    ToolRun r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
-}
+using clitest::tool;
+using clitest::ToolRun;
 
 // Works of two objects: names with a null, an empty text and a quote, units, sums in
 // dollars and euros.

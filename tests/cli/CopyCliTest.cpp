@@ -1,24 +1,14 @@
 // Black-box tests of "copy" and "rights": the built tool on a database of its own.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun tool(const QStringList& args) {
-    QProcess p;
-    p.start(qEnvironmentVariable("MARVOLIN_BIN_DIR") + "/marvolin3-cli", args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
-}
+using clitest::tool;
+using clitest::ToolRun;
 
 class CliCopy : public ::testing::Test {
 protected:

@@ -4,29 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun tool(const QStringList& args, const QByteArray& input = {}) {
-    QProcess p;
-    p.start(qEnvironmentVariable("MARVOLIN_BIN_DIR") + "/marvolin3-cli", args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    ToolRun r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
-}
+using clitest::tool;
+using clitest::ToolRun;
 
 // Object 2: Ivanov paid 300 dollars, performed work for 1000, was handed a drill worth
 // 200, and has an inactive payment of 50; Petrov brought in 0.1 and 0.2 euro, was paid

@@ -3,29 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun tool(const QStringList& args, const QByteArray& input = {}) {
-    QProcess p;
-    p.start(qEnvironmentVariable("MARVOLIN_BIN_DIR") + "/marvolin3-cli", args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    ToolRun r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
-}
+using clitest::tool;
+using clitest::ToolRun;
 
 const std::string kHeader = "ID\tClassName\tName\tKind\tCycled\tX\tY\tPoints\n";
 

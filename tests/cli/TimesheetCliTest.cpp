@@ -2,29 +2,14 @@
 // object and of all objects, the pivot, the copy of last month, bad arguments.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun tool(const QStringList& args, const QByteArray& input = {}) {
-    QProcess p;
-    p.start(qEnvironmentVariable("MARVOLIN_BIN_DIR") + "/marvolin3-cli", args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    ToolRun r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
-}
+using clitest::tool;
+using clitest::ToolRun;
 
 // Tabs between the cells of a line given with "|".
 std::string tabbed(std::string text) {
