@@ -52,6 +52,8 @@ protected:
     }
     template <class T>
     std::unique_ptr<T> make(const char* name) {
+        if (page->layout())
+            freshPage();
         page->setObjectName(QString::fromLatin1(name));
         const app::SheetInfo* info = app::sheetInfo(name);
         EXPECT_NE(info, nullptr);

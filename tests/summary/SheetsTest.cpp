@@ -32,6 +32,10 @@ class SummarySheetsTest : public FrameFixture {
 protected:
     template <class T>
     T* make(const char* name) {
+        if (page->layout()) {
+            sheet.reset();
+            freshPage();
+        }
         page->setObjectName(QString::fromLatin1(name));
         const app::SheetInfo* info = app::sheetInfo(name);
         EXPECT_NE(info, nullptr);

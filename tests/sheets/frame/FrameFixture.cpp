@@ -94,6 +94,14 @@ void FrameFixture::SetUp() {
     window->resize(1000, 700);
 }
 
+void FrameFixture::freshPage() {
+    const QString name = page->objectName();
+    delete page;
+    page = new QWidget(window.get());
+    page->setObjectName(name);
+    window->layout()->addWidget(page);
+}
+
 void FrameFixture::TearDown() {
     window.reset();
     post.reset();

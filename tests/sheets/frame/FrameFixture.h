@@ -90,6 +90,10 @@ class FrameFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // A new empty page in place of the current one, for a test that builds a second
+    // sheet after the first is gone (a page carries the widgets of one sheet, as in
+    // the window).
+    void freshPage();
 
     // A work with its posting on an object; returns the work's key.
     std::int64_t addWork(int objectId, const std::string& name, const std::string& unit = "m2");
