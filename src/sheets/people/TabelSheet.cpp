@@ -123,6 +123,8 @@ TabelSheet::TabelSheet(app::SheetContext& context, QWidget* page)
     editTabelDate = new QDateEdit(QDate::currentDate(), gridPanel_);
     editTabelDate->setObjectName(QStringLiteral("editTabelDate"));
     editTabelDate->setCalendarPopup(true);
+    // Written as every other date of the program, whatever the system's locale.
+    editTabelDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     static_cast<QVBoxLayout*>(gridPanel_->layout())->insertWidget(0, editTabelDate);
     connect(editTabelDate, &QDateEdit::dateChanged, this,
             [this] { browse::guarded([this] { selectorChanged(); }); });

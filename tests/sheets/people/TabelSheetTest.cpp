@@ -52,6 +52,8 @@ TEST_F(TabelSheetTest, FocusingADayMakesItsRowOnceAndTheSelectorFollows) {
     EXPECT_EQ(tabelRows(a), before + 1);
     EXPECT_EQ(dayRows(QDate(2026, 3, 5)), 1);
     EXPECT_EQ(tabel->selectorDate(), QDate(2026, 3, 5));
+    // The selector writes the day as the grids and date boxes do.
+    EXPECT_EQ(tabel->editTabelDate->text(), "05.03.2026");
     EXPECT_EQ(dsTabel().field("IPerson").asInteger(), a);
     EXPECT_EQ(dsTabel().field("NDate").asDate(), QDate(2026, 3, 5));
     EXPECT_FALSE(tabel->editTabelHours->isReadOnly());
