@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "../BenchSheetContext.h"
 #include "app/Messages.h"
 #include "app/Session.h"
 #include "app/Sheet.h"
@@ -39,39 +40,13 @@ std::string databasePath() {
     return p && *p ? p : "/tmp/marvolin_frame_bench.db";
 }
 
-struct Bench : app::SheetContext {
-    std::unique_ptr<jet::Connection> db;
-    std::unique_ptr<db::SqlRunner> sql;
-    std::unique_ptr<app::Texts> text;
-    std::unique_ptr<app::Messages> boxes;
-    app::RecordingSink sink;
-    app::Session session_;
-    app::SheetState state_;
-    std::unique_ptr<data::TZarnADODataSet> tree;
-    std::unique_ptr<data::TZarnADODataSet> post;
+struct Bench : benchsheets::BenchSheetContext {
     std::int64_t lastWork = 0;
 
-    jet::Connection* connection() const override { return db.get(); }
-    db::SqlRunner* runner() const override { return sql.get(); }
-    const app::Texts& texts() const override { return *text; }
-    const app::Messages& messages() const override { return *boxes; }
-    app::Session& session() override { return session_; }
-    app::SheetState& state() override { return state_; }
-    void guard(data::TZarnADODataSet&) override {}
-    data::TZarnADODataSet* dsObjectTree() const override { return tree.get(); }
-    data::TZarnADODataSet* dsPost() const override { return post.get(); }
-    void registerGrid(browse::TZarnDBGrid*, const QString&, int) override {}
-    security::AccessStore* accessStore() const override { return nullptr; }
-    QString sectionText() const override { return {}; }
-    void showSection(const QString&) override {}
-    void setReturnButtons(bool) override {}
-    void showSheet(app::Sheet*) override {}
-    app::Sheet* activeSheet() const override { return nullptr; }
     void RefreshLookups() override {
         if (post)
             data::ReopenKeepPosition(*post);
     }
-    void addLookup(std::function<void()>) override {}
 
     void fill() {
         jet::Statement p = db->prepare(

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "../BenchSheetContext.h"
 #include "app/Messages.h"
 #include "app/Session.h"
 #include "app/Sheet.h"
@@ -23,34 +24,11 @@
 
 namespace moneybench {
 
-struct MoneyContext : app::SheetContext {
-    std::unique_ptr<jet::Connection> db;
-    std::unique_ptr<db::SqlRunner> sql;
-    std::unique_ptr<app::Texts> text;
-    std::unique_ptr<app::Messages> boxes;
-    app::RecordingSink sink;
-    app::Session session_;
-    app::SheetState state_;
-    std::unique_ptr<data::TZarnADODataSet> tree;
-    std::unique_ptr<data::TZarnADODataSet> post;
+struct MoneyContext : benchsheets::BenchSheetContext {
     std::vector<std::function<void()>> lookups;
     std::map<QString, app::Sheet*> sheets;
     app::Sheet* active = nullptr;
 
-    jet::Connection* connection() const override { return db.get(); }
-    db::SqlRunner* runner() const override { return sql.get(); }
-    const app::Texts& texts() const override { return *text; }
-    const app::Messages& messages() const override { return *boxes; }
-    app::Session& session() override { return session_; }
-    app::SheetState& state() override { return state_; }
-    void guard(data::TZarnADODataSet&) override {}
-    data::TZarnADODataSet* dsObjectTree() const override { return tree.get(); }
-    data::TZarnADODataSet* dsPost() const override { return post.get(); }
-    void registerGrid(browse::TZarnDBGrid*, const QString&, int) override {}
-    security::AccessStore* accessStore() const override { return nullptr; }
-    QString sectionText() const override { return {}; }
-    void showSection(const QString&) override {}
-    void setReturnButtons(bool) override {}
     void showSheet(app::Sheet* sheet) override {
         if (sheet == active)
             return;

@@ -40,9 +40,15 @@ using namespace tabelbench;
 
 namespace {
 
-Bench& bench(int rows) {
+// The databases of the runs, closed by main while the application still stands (their
+// clean-up statement failed when it ran among the static destructors).
+std::map<int, std::unique_ptr<Bench>>& benches() {
     static std::map<int, std::unique_ptr<Bench>> all;
-    auto& b = all[rows];
+    return all;
+}
+
+Bench& bench(int rows) {
+    auto& b = benches()[rows];
     if (!b)
         b = std::make_unique<Bench>(rows, QStringLiteral(TABEL_BENCH_LANG_FILE));
     return *b;
@@ -138,5 +144,6 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    benches().clear();
     return 0;
 }

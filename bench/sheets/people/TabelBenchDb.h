@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "../BenchSheetContext.h"
 #include "app/Messages.h"
 #include "app/Session.h"
 #include "app/Sheet.h"
@@ -38,35 +39,8 @@ inline jet::Value dateValue(const QDate& d) {
     return jet::Value::date({d.year(), d.month(), d.day()});
 }
 
-struct Bench : app::SheetContext {
-    std::unique_ptr<jet::Connection> db;
-    std::unique_ptr<db::SqlRunner> sql;
-    std::unique_ptr<app::Texts> text;
-    std::unique_ptr<app::Messages> boxes;
-    app::RecordingSink sink;
-    app::Session session_;
-    app::SheetState state_;
-    std::unique_ptr<data::TZarnADODataSet> tree;
+struct Bench : benchsheets::BenchSheetContext {
     int rows = 0;
-
-    jet::Connection* connection() const override { return db.get(); }
-    db::SqlRunner* runner() const override { return sql.get(); }
-    const app::Texts& texts() const override { return *text; }
-    const app::Messages& messages() const override { return *boxes; }
-    app::Session& session() override { return session_; }
-    app::SheetState& state() override { return state_; }
-    void guard(data::TZarnADODataSet&) override {}
-    data::TZarnADODataSet* dsObjectTree() const override { return tree.get(); }
-    data::TZarnADODataSet* dsPost() const override { return nullptr; }
-    void registerGrid(browse::TZarnDBGrid*, const QString&, int) override {}
-    security::AccessStore* accessStore() const override { return nullptr; }
-    QString sectionText() const override { return {}; }
-    void showSection(const QString&) override {}
-    void setReturnButtons(bool) override {}
-    void showSheet(app::Sheet*) override {}
-    app::Sheet* activeSheet() const override { return nullptr; }
-    void RefreshLookups() override {}
-    void addLookup(std::function<void()>) override {}
 
     // 20 people of object 1; row i is person i % 20 on the day i / 20 days before the
     // last day. Day 7 of the shown month is left empty for the moves to an empty day.
