@@ -86,6 +86,8 @@ TCalcForm::TCalcForm(const app::Texts& texts, const app::Messages& messages, QWi
     for (QPushButton* b : {btnOk, btnClose}) {
         b->setAutoDefault(false);
         b->setDefault(false);
+        // The captions fit the fixed size whatever padding the skin gives buttons.
+        b->setStyleSheet(QStringLiteral("QPushButton { padding-left: 2px; padding-right: 2px; }"));
     }
     connect(btnOk, &QPushButton::clicked, this, &TCalcForm::btnOkClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);

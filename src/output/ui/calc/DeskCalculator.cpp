@@ -117,9 +117,12 @@ TDeskCalculator::TDeskCalculator(QWidget* parent) : QWidget(parent) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setGeometry(kMargin + (i % kColumns) * (kButtonWidth + kGap),
                        top + (i / kColumns) * (kButtonHeight + kGap), kButtonWidth, kButtonHeight);
-        b->setStyleSheet(QStringLiteral("QToolButton { color: %1; padding: 0px; margin: 0px; }"
-                                        "QToolButton:disabled { color: #808080; }")
-                             .arg(colourOf(k.kind)));
+        b->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; background: #f4f4f4; padding: 0px;"
+                           " margin: 0px; border: 1px solid #b0b0b0; border-radius: 2px; }"
+                           "QToolButton:pressed { background: #d8d8d8; }"
+                           "QToolButton:disabled { color: #808080; }")
+                .arg(colourOf(k.kind)));
         connect(b, &QToolButton::clicked, this, [this, name] {
             setFocus(Qt::MouseFocusReason);
             press(name);
