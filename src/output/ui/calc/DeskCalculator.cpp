@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QToolButton>
 #include <cmath>
+#include <utility>
 
 #include "db/Texts.h"
 #include "output/ui/RusClipboard.h"
@@ -134,9 +135,11 @@ TDeskCalculator::TDeskCalculator(QWidget* parent) : QWidget(parent) {
 }
 
 void TDeskCalculator::setTexts(const db::Texts& texts) {
+    const std::pair<const char*, const char*> hints[] = {
+        {"MC", "TNS_MC"}, {"MR", "TNS_MR"}, {"MS", "TNS_MS"}, {"M+", "TNS_M+"}, {"M-", "TNS_M-"}};
     QStringList lines;
-    for (const char* name : {"MC", "MR", "MS", "M+", "M-"}) {
-        const QString hint = texts.text(QStringLiteral("TNS_") + QString::fromLatin1(name));
+    for (const auto& [name, key] : hints) {
+        const QString hint = texts.text(QString::fromLatin1(key));
         buttons_.at(QString::fromLatin1(name))->setToolTip(hint);
         lines << hint;
     }
