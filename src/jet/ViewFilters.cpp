@@ -249,6 +249,7 @@ bool inlineView(SelectCore& core, Catalog& catalog, int depth) {
     derived->kind = TableRef::Kind::Derived;
     derived->pos = view.pos;
     derived->alias = refName(view);
+    derived->viewText = true;
     derived->sub = std::move(body.select);
     core.from[0] = std::move(derived);
     return true;

@@ -53,6 +53,8 @@ const std::vector<std::string> kFixture = {
     "T.ID_Object, T.Title, T.Name)",
     "create view GD as select ID_Object, Name, Sum(Amount) as Total from WV group by ID_Object, "
     "Name",
+    // Its total has no name of its own.
+    "create view GE as select ID_Object, Sum(Amount) from WV group by ID_Object",
     "create view UN as select ID_Object, Name, Amount from WV union all select ID_Object, Name, "
     "Amount from GV",
     // The object's key is a figure of the group here, not one of its keys.
@@ -177,6 +179,14 @@ TEST(ViewFiltersFigures, ObjectOneGroupsItsWorksAndGivenPartsAndNothingOfTheGone
     EXPECT_EQ(render(c->query(statement, {{"O", Value::integer(1)}})), "1|A|Wall|15|4|11");
     EXPECT_EQ(render(c->query(statement, {{"O", Value::integer(2)}})), "2|B|Wall|3|1|2");
     EXPECT_EQ(render(c->query(statement, {{"O", Value::integer(99)}})), "");
+    // A statement's unnamed columns are named as when the view was read as such.
+    const Result total =
+        c->query("select Expr1000 * 2 from GE where ID_Object = :O", {{"O", Value::integer(1)}});
+    ASSERT_EQ(total.columns.size(), 1u);
+    EXPECT_EQ(total.columns[0].name, "Expr1000");
+    EXPECT_EQ(render(total), "44");
+    EXPECT_EQ(c->translate("select Expr1000 * 2 from GE where ID_Object = :O").find("FROM \"GE\""),
+              std::string::npos);
     // The rows without an object are still in the view as a whole.
     EXPECT_EQ(render(c->query("select Name, Done, Given from PV where ID_Object is null order by "
                               "Name, Done")),
