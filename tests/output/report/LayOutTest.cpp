@@ -250,7 +250,9 @@ TEST(LayOutTest, DetailRowsFollowTheirMasterRowByKey) {
 TEST(LayOutTest, TitleOnceHeaderEveryPageAndPageCount) {
     ReportLayout l = plainLayout();
     l.title = band(20, {text(QStringLiteral("Отчёт"), {0, 0, 60, 6})});
-    l.pageHeader = band(7, {text(QStringLiteral("Лист [Page#] из [TotalPages#]"), {0, 0, 60, 4})});
+    l.pageHeader = band(7, {text(QStringLiteral("Лист [Page#] из [TotalPages#]"), {0, 0, 60, 4}),
+                            text(QStringLiteral("[TotalPages#]"), {60, 0, 10, 4}, "0.00"),
+                            text(QStringLiteral("ещё [TotalPages# - Page#]"), {70, 0, 20, 4})});
     l.sections.push_back(rowsSection(QStringLiteral("Rows"), QStringLiteral("T"), 10));
     const LaidOutReport r = layOut(l, oneTable(60));
     // 257 - 20 - 7 = 230 on the first page (23 rows), 250 after (25 rows): 23 + 25 + 12.
@@ -258,7 +260,12 @@ TEST(LayOutTest, TitleOnceHeaderEveryPageAndPageCount) {
     for (std::size_t p = 0; p < r.pages.size(); ++p) {
         EXPECT_EQ(countBands(r.pages[p], PlacedBandKind::Title), p == 0 ? 1 : 0);
         EXPECT_EQ(textsOf(r.pages[p], PlacedBandKind::PageHeader),
-                  QStringList{QStringLiteral("Лист %1 из 3").arg(p + 1)});
+                  (QStringList{QStringLiteral("Лист %1 из 3").arg(p + 1), QStringLiteral("3.00"),
+                               QStringLiteral("ещё %1").arg(2 - p)}));
+        for (const PlacedText& t : r.pages[p].texts)
+            if (t.text == QStringLiteral("3.00")) {
+                EXPECT_EQ(t.number, std::optional<double>(3));
+            }
     }
     EXPECT_EQ(countBands(r.pages[0], PlacedBandKind::Data), 23);
     // The title stands above the page header on the first page.
