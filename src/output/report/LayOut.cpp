@@ -121,7 +121,7 @@ private:
 
     EvaluatedBand evaluate(const CompiledBand& band);
     void place(const CompiledBand& band, EvaluatedBand& evaluated, double top);
-    void flow(const CompiledBand& band, int rowTable = -1);
+    void flow(const CompiledBand& band, int rowTable = -1, double keepWithMm = 0);
     void startPage();
     void finishPage();
     void runSection(SectionPlan& plan);
@@ -340,13 +340,14 @@ void Engine::place(const CompiledBand& band, EvaluatedBand& evaluated, double to
         sectionFirstPage_ = static_cast<int>(result_.pages.size()) - 1;
 }
 
-// Places a band where the last one ended, on the next page when it does not fit. A
-// row of `rowTable` enters the page's and the report's sums once its page is known.
-void Engine::flow(const CompiledBand& band, int rowTable) {
+// Places a band where the last one ended, on the next page when it (and `keepWithMm`
+// below it) does not fit. A row of `rowTable` enters the page's and the report's sums
+// once its page is known.
+void Engine::flow(const CompiledBand& band, int rowTable, double keepWithMm) {
     if (!band.present)
         return;
     EvaluatedBand e = evaluate(band);
-    if (pageHasBody_ && y_ + e.height > bodyBottom_ + kEpsilonMm) {
+    if (pageHasBody_ && y_ + e.height + keepWithMm > bodyBottom_ + kEpsilonMm) {
         finishPage();
         startPage();
         e = evaluate(band);
@@ -397,7 +398,9 @@ void Engine::runSection(SectionPlan& plan) {
         a.section = 0;
     sectionFirstPage_ = -1;
 
-    flow(plan.header);
+    // A section header does not stay alone at the foot of a page: it goes on with room
+    // for its first row.
+    flow(plan.header, -1, rows > 0 && plan.data.present ? plan.data.nominalHeight : 0);
     if (plan.data.present && rows > 0) {
         for (int r = 0; r < rows; ++r) {
             tables_[plan.sourceTable].current = r;
