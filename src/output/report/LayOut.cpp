@@ -169,8 +169,9 @@ Engine::Engine(const ReportLayout& layout, const ReportData& data, int totalPage
             const int keyColumn = fieldColumn(plan.detailTable, s.detailKey);
             if (detail && keyColumn >= 0)
                 for (std::size_t r = 0; r < detail->rows.size(); ++r)
-                    plan.detailRows[detail->rows[r][keyColumn].toString()].push_back(
-                        static_cast<int>(r));
+                    if (keyColumn < static_cast<int>(detail->rows[r].size()))
+                        plan.detailRows[detail->rows[r][keyColumn].toString()].push_back(
+                            static_cast<int>(r));
         }
         sections_.push_back(std::move(plan));
     }
