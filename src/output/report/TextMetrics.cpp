@@ -5,6 +5,23 @@ namespace report::detail {
 namespace {
 constexpr double kMeasureDpi = 600;
 constexpr double kMmPerInch = 25.4;
+// Whether the text fits on one line, shaped only when its length does not tell: a text
+// of Latin or Cyrillic letters no wider than its count of the font's widest letter fits,
+// one far longer than its count of average letters does not.
+bool fitsOneLine(const QFontMetricsF& fm, const QString& text, double widthPx) {
+    bool ownScript = true;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x0500) {
+            ownScript = false;  // letters of a fallback font may be wider
+            break;
+        }
+    if (ownScript && text.size() * fm.maxWidth() <= widthPx)
+        return true;
+    if (text.size() * fm.averageCharWidth() > 2 * widthPx)
+        return false;
+    return fm.horizontalAdvance(text) <= widthPx;
+}
+
 }  // namespace
 
 QFont makeFont(const TextFont& font) {
@@ -54,7 +71,7 @@ double TextMeasurer::heightMm(const TextFont& font, double widthMm, const QStrin
     const double pxPerMm = kMeasureDpi / kMmPerInch;
     const double widthPx = std::max(0.0, widthMm - 2 * kTextGapXMm) * pxPerMm;
     double heightPx = 0;
-    if (!text.contains(QLatin1Char('\n')) && (!wordWrap || fm->horizontalAdvance(text) <= widthPx))
+    if (!text.contains(QLatin1Char('\n')) && (!wordWrap || fitsOneLine(*fm, text, widthPx)))
         heightPx = fm->height();
     else
         heightPx = fm->boundingRect(QRectF(0, 0, widthPx, 1e7),
