@@ -42,9 +42,16 @@ public:
     // The new-element dialog; tests put their own choice here.
     std::function<std::optional<int>()> chooseKind;
 
+    // The ellipsis of a measurement's parameter or dimension: to the reference
+    // sheet, back with the chosen key into the bookmarked row.
+    void jumpToReference(bool dimention);
+
 private:
     void build();
     void objectMoved();
+    void applyLayout();
+    void keepLayout();
+    QString path(const QString& below) const;
 
     std::unique_ptr<PlanEditor> editor_;
     QPointer<ExplicationPanel> panel_;
