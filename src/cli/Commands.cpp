@@ -31,6 +31,7 @@ int runDevicePeriod(const std::vector<std::string>& args, Io& io);
 int runCopy(const std::vector<std::string>& args, Io& io);
 int runRights(const std::vector<std::string>& args, Io& io);
 int runExplication(const std::vector<std::string>& args, Io& io);
+int runCalc(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -110,6 +111,10 @@ const std::vector<Command>& commands() {
          "make the element rows' view for the dimensions in use; print an object's elements "
          "with their dimension columns and the footer sums",
          runExplication},
+        {"calc", "[TEXT ...]",
+         "evaluate calculation texts in turn with one names table (none: standard input); "
+         "print each result",
+         runCalc},
     };
     return list;
 }

@@ -10,6 +10,7 @@
 #include "browse/GridColumn.h"
 #include "browse/TablePropForm.h"
 #include "browse/ZarnDBGrid.h"
+#include "output/ui/calc/CalcForm.h"
 
 namespace {
 
@@ -63,6 +64,56 @@ TEST(Layout, KeptAcrossARestart) {
         EXPECT_EQ(form->TablePropForm->width(), 640);
         EXPECT_EQ(form->TablePropForm->height(), 470);
         EXPECT_EQ(form->skins().current(), "Graphite");
+        form->close();
+    }
+}
+
+TEST(Layout, DeskCalculatorKeptAcrossARestart) {
+    ProgramFolder folder;
+    BoxRecorder boxes;
+    {
+        auto form = folder.makeForm();
+        ASSERT_TRUE(form->startUp());
+        showAndSettle(*form);
+        QAction* toggle = form->actions.at("ToggleCalc");
+        EXPECT_TRUE(form->OvcCalculator1->isHidden());
+        EXPECT_TRUE(toggle->isEnabled());
+        EXPECT_FALSE(toggle->isChecked());
+        toggle->trigger();
+        EXPECT_FALSE(form->OvcCalculator1->isHidden());
+        EXPECT_TRUE(toggle->isChecked());
+        // At the bottom of the button column, below the buttons.
+        EXPECT_EQ(form->OvcCalculator1->size(), QSize(118, 145));
+        EXPECT_EQ(form->OvcCalculator1->property("tag").toInt(), 101);
+        // The calculation text's window is made once with the window.
+        ASSERT_NE(output::ui::TCalcForm::instance(), nullptr);
+        EXPECT_EQ(output::ui::TCalcForm::instance()->parentWidget(), form.get());
+        EXPECT_EQ(output::ui::TCalcForm::instance()->windowTitle(),
+                  form->texts().text("TNS_EXTCALC"));
+        form->close();
+    }
+    EXPECT_NE(folder.read("Marvolin3.ini")
+                  .indexOf("PanelRightToolButtons.ButtonBox.OvcCalculator1.<P>.Visible=True"),
+              -1);
+    {
+        auto form = folder.makeForm();
+        ASSERT_TRUE(form->startUp());
+        showAndSettle(*form);
+        QAction* toggle = form->actions.at("ToggleCalc");
+        EXPECT_FALSE(form->OvcCalculator1->isHidden());
+        EXPECT_TRUE(toggle->isChecked());
+        EXPECT_TRUE(form->OvcCalculator1->isVisible());
+        toggle->trigger();
+        EXPECT_TRUE(form->OvcCalculator1->isHidden());
+        EXPECT_FALSE(toggle->isChecked());
+        form->close();
+    }
+    {
+        auto form = folder.makeForm();
+        ASSERT_TRUE(form->startUp());
+        showAndSettle(*form);
+        EXPECT_TRUE(form->OvcCalculator1->isHidden());
+        EXPECT_FALSE(form->actions.at("ToggleCalc")->isChecked());
         form->close();
     }
 }
