@@ -1,9 +1,8 @@
 #include "plan/sheet/ExplicationSheet.h"
 
+#include <QCheckBox>
 #include <QSplitter>
 #include <QVBoxLayout>
-
-#include <QCheckBox>
 
 #include "app/CatalogJump.h"
 #include "app/SheetContext.h"
@@ -15,6 +14,7 @@
 #include "browse/GridColumn.h"
 #include "browse/GridLayoutStore.h"
 #include "browse/ZarnDBGrid.h"
+#include "output/ui/calc/CalcForm.h"
 #include "plan/ElemKinds.h"
 #include "plan/PlanEditor.h"
 #include "plan/sheet/ParameterSheet.h"
@@ -66,6 +66,7 @@ ExplicationSheet::ExplicationSheet(app::SheetContext& context, QWidget* page)
 
 ExplicationSheet::~ExplicationSheet() {
     // The panel refers to the editor: it goes first, whoever owns the page.
+    releaseSharedPieces();
     delete panel_.data();
     panel_ = nullptr;
     if (editor_) {
@@ -110,6 +111,9 @@ void ExplicationSheet::build() {
     };
     editor_->OnViewOpened = [this] { panel_->updateTitles(); };
     panel_->jumpToReference = [this](bool dimention) { jumpToReference(dimention); };
+    panel_->editCalculation = [this](QString& text) {
+        return output::ui::TCalcForm::editText(page(), text);
+    };
 }
 
 QString ExplicationSheet::path(const QString& below) const {
@@ -252,19 +256,34 @@ void ExplicationSheet::objectMoved() {
     });
 }
 
+// The window asks for the shared pieces' places before the first activation:
+// the editor and its widgets are made then, once the database is open.
+void ExplicationSheet::ensureBuilt() const {
+    const_cast<ExplicationSheet*>(this)->build();
+}
+
 data::Dataset* ExplicationSheet::view() const {
+    ensureBuilt();
     return editor_ ? &editor_->dsExplicView : nullptr;
 }
 
 browse::TZarnDBGrid* ExplicationSheet::grid() const {
+    ensureBuilt();
     return panel_ ? panel_->GridExplic : nullptr;
 }
 
 QWidget* ExplicationSheet::gridPanel() const {
-    return panel_;
+    ensureBuilt();
+    return panel_ ? panel_->PanelGridExplic : nullptr;
+}
+
+QWidget* ExplicationSheet::postSlot() const {
+    ensureBuilt();
+    return postSlot_;
 }
 
 data::Dataset* ExplicationSheet::editDataset() const {
+    ensureBuilt();
     return editor_ ? &editor_->dsExplication : nullptr;
 }
 
@@ -295,8 +314,24 @@ QStringList ExplicationSheet::layoutPaths() const {
     return app::sheetLayoutPaths("TabSheetExplication");
 }
 
+void ExplicationSheet::releaseSharedPieces() {
+    // The window's grid header lives on while the panel goes: it is put on the
+    // page, out of sight, until the window places it again.
+    if (!panel_ || !page()) {
+        return;
+    }
+    for (QWidget* w :
+         panel_->PanelGridExplic->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w != panel_->GridExplic) {
+            w->hide();
+            w->setParent(page());
+        }
+    }
+}
+
 void ExplicationSheet::connectionClosing() {
     deactivate();
+    releaseSharedPieces();
     if (panel_) {
         delete panel_;
         panel_ = nullptr;

@@ -29,7 +29,7 @@ public:
     data::Dataset* view() const override;
     browse::TZarnDBGrid* grid() const override;
     QWidget* gridPanel() const override;
-    QWidget* postSlot() const override { return postSlot_; }
+    QWidget* postSlot() const override;
     data::Dataset* editDataset() const override;
     void Insert() override;
     void Delete() override;
@@ -48,6 +48,8 @@ public:
 
 private:
     void build();
+    void ensureBuilt() const;
+    void releaseSharedPieces();
     void objectMoved();
     void applyLayout();
     void keepLayout();

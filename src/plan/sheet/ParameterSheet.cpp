@@ -123,11 +123,24 @@ void ParameterSheet::deactivate() {
     data_->setDimentionDetail(false);
 }
 
+// The window asks for the sheet's view before the first activation: the
+// datasets and grids are made then, once the database is open.
+void ParameterSheet::ensureBuilt() const {
+    const_cast<ParameterSheet*>(this)->build();
+}
+
+browse::TZarnDBGrid* ParameterSheet::grid() const {
+    ensureBuilt();
+    return GridParameter;
+}
+
 data::Dataset* ParameterSheet::view() const {
+    ensureBuilt();
     return data_ ? &data_->dsParameter : nullptr;
 }
 
 data::Dataset* ParameterSheet::editDataset() const {
+    ensureBuilt();
     if (!data_) {
         return nullptr;
     }

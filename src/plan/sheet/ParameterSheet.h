@@ -26,7 +26,7 @@ public:
     void activate() override;
     void deactivate() override;
     data::Dataset* view() const override;
-    browse::TZarnDBGrid* grid() const override { return GridParameter; }
+    browse::TZarnDBGrid* grid() const override;
     data::Dataset* editDataset() const override;
     void Insert() override;
     void Delete() override;
@@ -45,6 +45,7 @@ public:
 
 private:
     void build();
+    void ensureBuilt() const;
     bool removeCurrent(bool parameter);
     QString heightPath(const QWidget* panel) const;
 
