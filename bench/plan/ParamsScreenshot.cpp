@@ -3,6 +3,7 @@
 // the parameter grid (PREFIX-explication.png), and the parameters sheet on the
 // area's units (PREFIX-parameters.png), in English.
 #include <QApplication>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     auto* page = new QWidget(&window);
     page->setObjectName(QStringLiteral("TabSheetExplication"));
     layout->addWidget(page);
-    window.resize(1300, 860);
+    window.resize(1560, 860);
     plan::ExplicationSheet sheet(ctx, page);
     window.show();
     sheet.activate();

@@ -163,6 +163,8 @@ void ExplicationSheet::activate() {
     if (!editor_) {
         return;
     }
+    // The element rows' view may be made anew: the hourglass meanwhile.
+    browse::WaitCursor wait;
     // With the show-all switch on (the Title column shown) the view reads every
     // object's rows and follows no object.
     const browse::GridColumn* title = panel_->GridExplic->columnByField(QStringLiteral("Title"));

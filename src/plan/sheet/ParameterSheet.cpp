@@ -18,7 +18,7 @@ ParameterSheet::ParameterSheet(app::SheetContext& context, QWidget* page)
     : app::Sheet(context, page) {}
 
 ParameterSheet::~ParameterSheet() {
-    delete splitter_;
+    delete splitter_.data();
 }
 
 void ParameterSheet::build() {
@@ -191,7 +191,7 @@ QStringList ParameterSheet::layoutPaths() const {
 
 void ParameterSheet::connectionClosing() {
     deactivate();
-    delete splitter_;
+    delete splitter_.data();
     splitter_ = nullptr;
     GridParameter = GridDimention = nullptr;
     PanelGridParameter = PanelGridDimention = nullptr;

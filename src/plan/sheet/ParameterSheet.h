@@ -50,7 +50,7 @@ private:
     QString heightPath(const QWidget* panel) const;
 
     std::unique_ptr<ParameterData> data_;
-    QSplitter* splitter_ = nullptr;
+    QPointer<QSplitter> splitter_;
     bool dimentionsCurrent_ = false;
     data::Bookmark bookmark_;
     bool shown_ = false;
