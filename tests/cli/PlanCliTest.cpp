@@ -144,14 +144,19 @@ TEST_F(CliPlan, ExplicationPrintsTheDimensionColumnsAndTheirSums) {
     // Parameter 1 Length with dimension 1 m.; parameter 2 Area with dimensions 2
     // sqm. and 3 sqf.; dimension 999 is none.
     const ToolRun e = tool({"exec", db},
-                           "insert into [Parameters] (Name_Parameter) values (\"Length\")\n"
-                           "insert into [Parameters] (Name_Parameter) values (\"Area\")\n"
-                           "insert into Dimentions (Name_Dimention, IParameter) values "
-                           "(\"m.\", 1)\n"
-                           "insert into Dimentions (Name_Dimention, IParameter) values "
-                           "(\"sqm.\", 2)\n"
-                           "insert into Dimentions (Name_Dimention, IParameter) values "
-                           "(\"sqf.\", 2)\n"
+                           // Whatever the upgrade seeded in its language goes first.
+                           "delete from Dimentions\n"
+                           "delete from [Parameters]\n"
+                           "insert into [Parameters] (ID_Parameter, Name_Parameter) values (1, "
+                           "\"Length\")\n"
+                           "insert into [Parameters] (ID_Parameter, Name_Parameter) values (2, "
+                           "\"Area\")\n"
+                           "insert into Dimentions (ID_Dimention, Name_Dimention, IParameter) "
+                           "values (1, \"m.\", 1)\n"
+                           "insert into Dimentions (ID_Dimention, Name_Dimention, IParameter) "
+                           "values (2, \"sqm.\", 2)\n"
+                           "insert into Dimentions (ID_Dimention, Name_Dimention, IParameter) "
+                           "values (3, \"sqf.\", 2)\n"
                            "insert into ExplicParams (IExplicElem, IParameter, IDimention, "
                            "Value_ExplicParam) values (1, 2, 2, 12.5)\n"
                            "insert into ExplicParams (IExplicElem, IParameter, IDimention, "
