@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QToolButton>
 
 #include "ProgramFolder.h"
 #include "app/GridLayouts.h"
@@ -85,6 +86,16 @@ TEST(Layout, DeskCalculatorKeptAcrossARestart) {
         // At the bottom of the button column, below the buttons.
         EXPECT_EQ(form->OvcCalculator1->size(), QSize(118, 145));
         EXPECT_EQ(form->OvcCalculator1->property("tag").toInt(), 101);
+        int above = 0;
+        for (QToolButton* b : form->OvcCalculator1->parentWidget()->findChildren<QToolButton*>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            if (!b->isHidden()) {
+                EXPECT_LE(b->geometry().bottom(), form->OvcCalculator1->y())
+                    << b->objectName().toStdString();
+                ++above;
+            }
+        }
+        EXPECT_GT(above, 0);
         // The calculation text's window is made once with the window.
         ASSERT_NE(output::ui::TCalcForm::instance(), nullptr);
         EXPECT_EQ(output::ui::TCalcForm::instance()->parentWidget(), form.get());
