@@ -85,4 +85,22 @@ TEST(ReportXlsxExport, XlsAndXmlAreTheSameWorkbook) {
     }
 }
 
+TEST(ReportXlsxExport, NumbersWithoutTheNoiseOfBinaryArithmetic) {
+    // 10.5 * 0.9 is 9.450000000000001 in binary; the sheet holds 9.45 as printed, and a
+    // value with more digits than printed keeps them.
+    LaidOutReport r;
+    PageBuilder b(r.page);
+    const int d = b.band(PlacedBandKind::Data, 20, 4);
+    b.number(d, 0, 0, 20, 10.5 * 0.9, QStringLiteral("9.45"));
+    b.number(d, 20, 0, 20, 1.23456, QStringLiteral("1.23"));
+    r.pages.push_back(b.page);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("n.xlsx");
+    ASSERT_TRUE(exportXlsx(r, path));
+    const QJsonObject cells =
+        readWithPython("read_xlsx.py", path).object().value("cells").toObject();
+    EXPECT_EQ(cells.value("A1").toObject().value("v").toString().toDouble(), 9.45);
+    EXPECT_EQ(cells.value("B1").toObject().value("v").toString().toDouble(), 1.23456);
+}
+
 }  // namespace
