@@ -36,6 +36,16 @@ TEST(ReportTextExport, PrintsEveryRowTabSeparatedWithAFormFeedBetweenPages) {
     EXPECT_EQ(QString::fromUtf8(fileBytes(path)).split('\n'), expected);
 }
 
+TEST(ReportTextExport, LineBreaksAndTabsInsideATextBecomeBlanks) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.txt");
+    ASSERT_TRUE(
+        exportText(oneRowReport({QStringLiteral("два\tслова"), QStringLiteral("две\nстроки"),
+                                 QStringLiteral("и\r\nещё")}),
+                   path));
+    EXPECT_EQ(QString::fromUtf8(fileBytes(path)), QStringLiteral("два слова\tдве строки\tи ещё\n"));
+}
+
 TEST(ReportCsvExport, ReadsBackRowByRowWithPythonsCsvModule) {
     QTemporaryDir dir;
     const QString path = dir.filePath("r.csv");
