@@ -22,7 +22,7 @@ bool exportRtf(const LaidOutReport& report, const QString& path, RtfMode mode);
 // A spreadsheet: each printed band's texts in a row, numbers as numbers.
 // One worksheet; each text in the column of its left edge (the report's distinct left
 // edges sorted), numbers as number cells with as many decimals as printed, bold, italic,
-// underline and alignment kept, a page break where each page begins.
+// underline, alignment and frames (thin borders) kept, a page break where each page begins.
 bool exportXlsx(const LaidOutReport& report, const QString& path);
 // A UTF-8 HTML page per report with a table per page.
 // Each text in the column of its left edge (the page's distinct left edges), spanning

@@ -42,7 +42,8 @@ public:
 
     lxw_format* get(const PlacedText& t, int decimals) {
         const Key key{t.font.bold,  t.font.italic, t.font.underline,
-                      int(t.align), decimals,      int(t.font.pointSize * 2)};
+                      int(t.align), decimals,      int(t.font.pointSize * 2),
+                      t.frames};
         auto it = formats_.find(key);
         if (it != formats_.end())
             return it->second;
@@ -59,6 +60,15 @@ public:
             format_set_align(f, LXW_ALIGN_CENTER);
         else if (t.align == HAlign::Right || t.number)
             format_set_align(f, LXW_ALIGN_RIGHT);
+        // Framed texts (the boxed cells of the waybill and the pay sheet) keep their sides.
+        if (t.frames & FrameLeft)
+            format_set_left(f, LXW_BORDER_THIN);
+        if (t.frames & FrameTop)
+            format_set_top(f, LXW_BORDER_THIN);
+        if (t.frames & FrameRight)
+            format_set_right(f, LXW_BORDER_THIN);
+        if (t.frames & FrameBottom)
+            format_set_bottom(f, LXW_BORDER_THIN);
         if (t.number) {
             const QByteArray pattern =
                 decimals > 0 ? "0." + QByteArray(decimals, '0') : QByteArray("0");
@@ -69,7 +79,7 @@ public:
     }
 
 private:
-    using Key = std::tuple<bool, bool, bool, int, int, int>;
+    using Key = std::tuple<bool, bool, bool, int, int, int, int>;
     lxw_workbook* book_;
     std::map<Key, lxw_format*> formats_;
 };

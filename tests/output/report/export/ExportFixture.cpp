@@ -73,7 +73,9 @@ LaidOutReport sampleReport() {
         for (auto [x, y, w, label] :
              {std::tuple{134.0, 5.0, 14.0, "Сумма"}, std::tuple{4.0, 5.0, 60.0, "Наименование"},
               std::tuple{70.0, 5.3, 13.0, "Ед."}, std::tuple{85.0, 5.0, 9.0, "Кол-во"}}) {
-            b.text(h, x, y, w, QString::fromUtf8(label)).font.bold = true;
+            PlacedText& t = b.text(h, x, y, w, QString::fromUtf8(label));
+            t.font.bold = true;
+            t.frames = FrameAll;
         }
         const int d1 = b.band(PlacedBandKind::Data, 38, 4);
         b.number(d1, 134, 0, 14, 15.5, QStringLiteral("15.50"));

@@ -32,7 +32,7 @@ private:
 };
 
 // Two pages of a small works report: page header and footer on each page, a header band
-// with a title and column labels (one label 0.3 mm lower), two data rows on the first
+// with a title and framed column labels (one label 0.3 mm lower), two data rows on the first
 // page (one with an empty unit), one data row and a section footer with a sum on the
 // second, a band holding only a rule. Texts are added out of their left-to-right order.
 LaidOutReport sampleReport();

@@ -81,10 +81,15 @@ TEST(ReportHtmlExport, KeepsBoldUnderlineAndRightAlignedNumbers) {
     const QJsonObject section = findCell(page1[1].toArray(), "Работы").first;
     EXPECT_FALSE(section.value("bold").toBool());
     EXPECT_TRUE(section.value("underline").toBool());
-    EXPECT_TRUE(findCell(page1[2].toArray(), "Кол-во").first.value("bold").toBool());
+    const QJsonObject label = findCell(page1[2].toArray(), "Кол-во").first;
+    EXPECT_TRUE(label.value("bold").toBool());
+    for (const char* side : {"left", "top", "right", "bottom"})
+        EXPECT_TRUE(label.value("style").toString().contains(QStringLiteral("border-") + side))
+            << side;
     const QJsonObject amount = findCell(page1[3].toArray(), "1200").first;
     EXPECT_TRUE(amount.value("style").toString().contains("text-align:right"));
     EXPECT_FALSE(amount.value("bold").toBool());
+    EXPECT_FALSE(amount.value("style").toString().contains("border"));
     const QJsonObject name = findCell(page1[3].toArray(), "Кирпич; красный").first;
     EXPECT_FALSE(name.value("style").toString().contains("text-align:right"));
     EXPECT_TRUE(findCell(page1[3].toArray(), "шт")

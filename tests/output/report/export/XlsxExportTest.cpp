@@ -72,7 +72,18 @@ TEST(ReportXlsxExport, TextsInTheColumnsOfTheirLeftEdgesAndNumbersAsNumbers) {
     ASSERT_TRUE(exportXlsx(sampleReport(), path));
     const QJsonObject doc = readWithPython("read_xlsx.py", path).object();
     EXPECT_EQ(doc.value("sheets").toArray().size(), 1);
-    expectSampleCells(doc.value("cells").toObject());
+    const QJsonObject cells = doc.value("cells").toObject();
+    expectSampleCells(cells);
+    // The framed bold labels keep their four sides; the title its bold; values are plain.
+    for (const char* ref : {"B3", "C3", "D3", "F3"}) {
+        EXPECT_EQ(cells.value(ref).toObject().value("borders").toString(), "ltrb") << ref;
+        EXPECT_TRUE(cells.value(ref).toObject().value("bold").toBool()) << ref;
+    }
+    EXPECT_TRUE(cells.value("A1").toObject().value("bold").toBool());
+    for (const char* ref : {"B4", "D4", "F4", "A2"}) {
+        EXPECT_EQ(cells.value(ref).toObject().value("borders").toString(), "") << ref;
+        EXPECT_FALSE(cells.value(ref).toObject().value("bold").toBool()) << ref;
+    }
 }
 
 TEST(ReportXlsxExport, XlsAndXmlAreTheSameWorkbook) {
