@@ -38,6 +38,7 @@ TEST(ReportRtfExport, PositionsKeptEveryTextInItsCellAndPageBreaks) {
     EXPECT_TRUE(doc.value("header").toString().isEmpty());
     QStringList rowTexts;
     QJsonArray brickEdges;
+    QJsonArray labelBorders;
     for (const QJsonValue& v : doc.value("rows").toArray()) {
         const QJsonObject row = v.toObject();
         QStringList cells = row.value("text").toString().split('|');
@@ -45,6 +46,8 @@ TEST(ReportRtfExport, PositionsKeptEveryTextInItsCellAndPageBreaks) {
         rowTexts << cells.join('|');
         if (row.value("text").toString().startsWith(QStringLiteral("Кирпич")))
             brickEdges = row.value("cellx").toArray();
+        if (row.value("text").toString().startsWith(QStringLiteral("Наименование")))
+            labelBorders = row.value("borders").toArray();
     }
     QStringList expected;
     for (const auto& page : sampleRows())
@@ -57,6 +60,8 @@ TEST(ReportRtfExport, PositionsKeptEveryTextInItsCellAndPageBreaks) {
     for (double mm : {64.0, 70.0, 83.0, 85.0, 94.0, 134.0, 148.0})
         edges.append(twips(mm));
     EXPECT_EQ(brickEdges, edges);
+    // The framed labels have their four sides; the gaps between them none.
+    EXPECT_EQ(labelBorders, QJsonArray({"ltrb", "", "ltrb", "", "ltrb", "", "ltrb"}));
 }
 
 struct PagesCase {

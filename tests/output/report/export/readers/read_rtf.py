@@ -1,8 +1,9 @@
 """A small RTF reader of its own (not the program's), for what unrtf does not show:
 the text of the {\\header} and {\\footer} destinations, the \\page breaks of the body and
-the \\cellx edges of each table row. Prints JSON:
+the \\cellx edges of each table row and the sides of each cell's border. Prints JSON:
 {"pages": n, "header": text, "footer": text, "body": text, "rows": [{"cellx": [...],
-"text": "cell|cell|..."}]}; cells end with "|", paragraphs with a line break."""
+"borders": ["ltrb" sides per cell...], "text": "cell|cell|..."}]}; cells end with "|",
+paragraphs with a line break."""
 import json
 import re
 import sys
@@ -17,6 +18,7 @@ stack = [{"dest": "body"}]
 skip_next = 0        # fallback characters still to skip after \uN
 new_group = False
 cellx, cells, cell = [], [], ""
+sides, cell_sides = "", []
 codepage = "cp1251"
 
 
@@ -63,15 +65,20 @@ for m in TOKEN.finditer(data):
             emit("\t")
         elif word == b"trowd" and stack[-1]["dest"] == "body":
             cellx, cells, cell = [], [], ""
+            sides, cell_sides = "", []
+        elif word in (b"clbrdrl", b"clbrdrt", b"clbrdrr", b"clbrdrb"):
+            sides += word[-1:].decode()
         elif word == b"cellx" and stack[-1]["dest"] == "body":
             cellx.append(int(param))
+            cell_sides.append("".join(c for c in "ltrb" if c in sides))
+            sides = ""
         elif word == b"cell":
             emit("|")
             if stack[-1]["dest"] == "body":
                 cells.append(cell[:-1])
                 cell = ""
         elif word == b"row" and stack[-1]["dest"] == "body":
-            rows.append({"cellx": cellx, "text": "|".join(cells)})
+            rows.append({"cellx": cellx, "borders": cell_sides, "text": "|".join(cells)})
             emit("\n")
             cell = ""
         elif word == b"pard":
