@@ -40,9 +40,6 @@ TEST(ReportExportByExtension, WritesTheFormatOfTheExtension) {
 }
 
 TEST(ReportExportByExtension, PdfAndPagePictures) {
-#ifdef MARVOLIN_REPORT_ENGINE_ABSENT
-    GTEST_SKIP() << "the report engine's PDF and JPEG writers are not in this build";
-#endif
     QTemporaryDir dir;
     const QString pdf = dir.filePath("report.pdf");
     EXPECT_TRUE(exportByExtension(sampleReport(), pdf));
