@@ -37,6 +37,8 @@
 #include "app/TabScrollArrows.h"
 #include "browse/ErrorBoundary.h"
 #include "data/ZarnADODataSet.h"
+#include "output/ui/calc/CalcForm.h"
+#include "output/ui/calc/DeskCalculator.h"
 #include "security/PasswordDlg.h"
 #include "sheets/dialogs/CurrencyForm.h"
 #include "sheets/dialogs/PostEditor.h"
@@ -154,6 +156,8 @@ TMainForm::TMainForm(const ProgramFiles& files, std::unique_ptr<TextSource> lang
     labEUR->hide();
 
     AboutForm = new TAboutForm(this);
+    // The calculator of the calculation texts, made once; its names table serves the run.
+    new output::ui::TCalcForm(*texts_, *messages_, this);
     PasswordDlg =
         new security::TPasswordDlg([this](const QString& k) { return texts_->text(k); }, this);
     askCredentials = [this]() -> std::optional<std::pair<QString, QString>> {
@@ -240,10 +244,15 @@ void TMainForm::buildActions() {
         PanelBrowser->setVisible(on);
         LayoutLeftColumn();
     });
-    // The calculator of the button column comes with its own issue.
+    // The desk calculator at the bottom of the button column.
     QAction* calc = add("ToggleCalc", "TNS_SHOWCALC", QStyle::SP_DesktopIcon);
     calc->setCheckable(true);
-    calc->setEnabled(false);
+    connect(calc, &QAction::triggered, this, [this](bool on) {
+        OvcCalculator1->setVisible(on);
+        ButtonsLaidOut = false;
+        LayoutButtons();
+        updateToggleChecks();
+    });
     add("OpenPropForm", "TNS_TABLE_PROPERTIES")->setEnabled(false);
     QAction* find = add("Find", "TNS_FIND", QStyle::SP_FileDialogContentsView);
     find->setShortcut(QKeySequence::Find);
@@ -530,10 +539,13 @@ void TMainForm::buildButtonColumn() {
     QToolButton* apply = buttons.at(QStringLiteral("btnSecurityApply"));
     apply->setEnabled(true);
     connect(apply, &QToolButton::clicked, this, &TMainForm::btnSecurityApplyClick);
-    // The calculator of the column comes with its own issue; its place is kept.
-    OvcCalculator1 = namedPanel("OvcCalculator1", ButtonBoxArea);
-    OvcCalculator1->setProperty("tag", 101);
-    OvcCalculator1->hide();
+    // The desk calculator, placed separately below the buttons (tag 101).
+    auto* deskCalculator = new output::ui::TDeskCalculator(ButtonBoxArea);
+    deskCalculator->setObjectName(QStringLiteral("OvcCalculator1"));
+    deskCalculator->setProperty("tag", 101);
+    deskCalculator->setTexts(*texts_);
+    deskCalculator->hide();
+    OvcCalculator1 = deskCalculator;
     ButtonBox->setWidget(ButtonBoxArea);
     ButtonBox->setWidgetResizable(false);
     l->addWidget(ButtonBox);

@@ -280,6 +280,7 @@ void TMainForm::updateToggleChecks() {
     actions.at(QStringLiteral("ToggleTreeViewTab"))->setChecked(!PanelTreeViewTab->isHidden());
     actions.at(QStringLiteral("ToggleGroupBox"))->setChecked(!PanelGroupTree->isHidden());
     actions.at(QStringLiteral("ToggleBrowser"))->setChecked(!PanelBrowser->isHidden());
+    actions.at(QStringLiteral("ToggleCalc"))->setChecked(!OvcCalculator1->isHidden());
 }
 
 void TMainForm::scheduleIdle() {

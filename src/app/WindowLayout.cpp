@@ -140,7 +140,14 @@ void bindWindowLayout(LayoutStore& s, TMainForm& window, const QStringList& shee
     bindVisible(QStringLiteral("TreePanel.PanelBrowser.<P>.Visible"), f->PanelBrowser);
     bindSplitter(QStringLiteral("TreePanel.Splitter4.<P>.Visible"), f->PanelBrowser);
     // 5. the right column
-    s.addPath(QStringLiteral("PanelRightToolButtons.ButtonBox.OvcCalculator1.<P>.Visible"));
+    s.bind(
+        QStringLiteral("PanelRightToolButtons.ButtonBox.OvcCalculator1.<P>.Visible"),
+        [f] { return boolText(!f->OvcCalculator1->isHidden()); },
+        [f](const QString& v) {
+            f->OvcCalculator1->setVisible(textBool(v));
+            f->ButtonsLaidOut = false;
+            f->updateToggleChecks();
+        });
     s.bind(
         QStringLiteral("PanelRightToolButtons.ButtonBox.Label1.<P>.Caption"),
         [f] { return f->Label1->text(); }, [f](const QString& v) { f->Label1->setText(v); });

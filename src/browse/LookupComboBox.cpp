@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QToolButton>
@@ -201,14 +202,23 @@ void LookupComboBox::dropDown() {
     if (!list_ || isDroppedDown() || readOnly_)
         return;
     view_->resizeColumnsToContents();
-    int w = 2 + view_->frameWidth() * 2;
+    // The popup's own frame and its layout's margins surround the list.
+    const QMargins margins = popup_->layout()->contentsMargins();
+    const int chromeWidth = popup_->frameWidth() * 2 + margins.left() + margins.right();
+    const int chromeHeight = popup_->frameWidth() * 2 + margins.top() + margins.bottom();
+    int w = chromeWidth + view_->frameWidth() * 2;
     for (int c = 0; c < list_->columnCount(); ++c)
         if (!view_->isColumnHidden(c))
             w += view_->columnWidth(c);
     const int rows = std::min(list_->rowCount(), 12);
-    int h = 2 + view_->frameWidth() * 2 + rows * view_->verticalHeader()->defaultSectionSize() +
+    // A longer list scrolls: its scroll bar stands beside the columns, not over them.
+    if (list_->rowCount() > rows)
+        w += view_->verticalScrollBar()->sizeHint().width();
+    int h = chromeHeight + view_->frameWidth() * 2 +
             (view_->horizontalHeader()->isVisible() ? view_->horizontalHeader()->sizeHint().height()
                                                     : 0);
+    for (int r = 0; r < rows; ++r)
+        h += view_->rowHeight(r);
     popup_->resize(std::max(w, width()), std::max(h, 24));
     popup_->move(mapToGlobal(QPoint(0, height())));
     // The row of the current key is the current one in the list.

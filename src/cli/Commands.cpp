@@ -30,6 +30,7 @@ int runSupplyRequired(const std::vector<std::string>& args, Io& io);
 int runDevicePeriod(const std::vector<std::string>& args, Io& io);
 int runCopy(const std::vector<std::string>& args, Io& io);
 int runRights(const std::vector<std::string>& args, Io& io);
+int runCalc(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -105,6 +106,10 @@ const std::vector<Command>& commands() {
          "works, assignments, supplies, consumption, devices, payments, incoming, plan, persons",
          runCopy},
         {"rights", "DB ROLE", "print the access code each sheet gets for role ROLE", runRights},
+        {"calc", "[TEXT ...]",
+         "evaluate calculation texts in turn with one names table (none: standard input); "
+         "print each result",
+         runCalc},
     };
     return list;
 }

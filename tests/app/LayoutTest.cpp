@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QToolButton>
 
 #include "ProgramFolder.h"
 #include "app/GridLayouts.h"
 #include "browse/GridColumn.h"
 #include "browse/TablePropForm.h"
 #include "browse/ZarnDBGrid.h"
+#include "output/ui/calc/CalcForm.h"
 
 namespace {
 
@@ -63,6 +65,66 @@ TEST(Layout, KeptAcrossARestart) {
         EXPECT_EQ(form->TablePropForm->width(), 640);
         EXPECT_EQ(form->TablePropForm->height(), 470);
         EXPECT_EQ(form->skins().current(), "Graphite");
+        form->close();
+    }
+}
+
+TEST(Layout, DeskCalculatorKeptAcrossARestart) {
+    ProgramFolder folder;
+    BoxRecorder boxes;
+    {
+        auto form = folder.makeForm();
+        ASSERT_TRUE(form->startUp());
+        showAndSettle(*form);
+        QAction* toggle = form->actions.at("ToggleCalc");
+        EXPECT_TRUE(form->OvcCalculator1->isHidden());
+        EXPECT_TRUE(toggle->isEnabled());
+        EXPECT_FALSE(toggle->isChecked());
+        toggle->trigger();
+        EXPECT_FALSE(form->OvcCalculator1->isHidden());
+        EXPECT_TRUE(toggle->isChecked());
+        // At the bottom of the button column, below the buttons.
+        EXPECT_EQ(form->OvcCalculator1->size(), QSize(118, 145));
+        EXPECT_EQ(form->OvcCalculator1->property("tag").toInt(), 101);
+        int above = 0;
+        for (QToolButton* b : form->OvcCalculator1->parentWidget()->findChildren<QToolButton*>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            if (!b->isHidden()) {
+                EXPECT_LE(b->geometry().bottom(), form->OvcCalculator1->y())
+                    << b->objectName().toStdString();
+                ++above;
+            }
+        }
+        EXPECT_GT(above, 0);
+        // The calculation text's window is made once with the window.
+        ASSERT_NE(output::ui::TCalcForm::instance(), nullptr);
+        EXPECT_EQ(output::ui::TCalcForm::instance()->parentWidget(), form.get());
+        EXPECT_EQ(output::ui::TCalcForm::instance()->windowTitle(),
+                  form->texts().text("TNS_EXTCALC"));
+        form->close();
+    }
+    EXPECT_NE(folder.read("Marvolin3.ini")
+                  .indexOf("PanelRightToolButtons.ButtonBox.OvcCalculator1.<P>.Visible=True"),
+              -1);
+    {
+        auto form = folder.makeForm();
+        ASSERT_TRUE(form->startUp());
+        showAndSettle(*form);
+        QAction* toggle = form->actions.at("ToggleCalc");
+        EXPECT_FALSE(form->OvcCalculator1->isHidden());
+        EXPECT_TRUE(toggle->isChecked());
+        EXPECT_TRUE(form->OvcCalculator1->isVisible());
+        toggle->trigger();
+        EXPECT_TRUE(form->OvcCalculator1->isHidden());
+        EXPECT_FALSE(toggle->isChecked());
+        form->close();
+    }
+    {
+        auto form = folder.makeForm();
+        ASSERT_TRUE(form->startUp());
+        showAndSettle(*form);
+        EXPECT_TRUE(form->OvcCalculator1->isHidden());
+        EXPECT_FALSE(form->actions.at("ToggleCalc")->isChecked());
         form->close();
     }
 }

@@ -217,14 +217,14 @@ TEST(MainForm, MenusCarryEveryItemAndUnbuiltOnesAreDisabled) {
     // The conversions need a sheet with a view and postings, find and the table
     // properties a grid: the persons sheet has all three.
     QCoreApplication::processEvents();
-    for (const char* name : {"Preview", "ToggleCalc", "OpenHelp"}) {
+    for (const char* name : {"Preview", "OpenHelp"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(s.form->actions.at(name)->isEnabled());
     }
     for (const char* name :
          {"Backup", "RestoreDB", "FileExit1", "ToggleTreeViewTab", "ToggleGroupBox",
-          "ToggleBrowser", "FontEdit1", "HelpAbout1", "EditCopy1", "Course", "ConvertToUE",
-          "ConvertToDoll", "ConvertToEuro", "Find", "OpenPropForm"}) {
+          "ToggleBrowser", "ToggleCalc", "FontEdit1", "HelpAbout1", "EditCopy1", "Course",
+          "ConvertToUE", "ConvertToDoll", "ConvertToEuro", "Find", "OpenPropForm"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(s.form->actions.at(name)->isEnabled());
     }

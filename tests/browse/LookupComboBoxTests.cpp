@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -185,4 +186,29 @@ TEST(LookupComboBox, ABoxDestroyedWhileTypingTakesNothing) {
     delete box;
     EXPECT_EQ(told, 0);
     EXPECT_EQ(window.findChildren<QLineEdit*>().size(), 0);
+}
+
+// The drop-down is tall enough for its rows: a short list shows every row whole, and a
+// long one shows twelve whole rows with its scroll bar beside them, not under them.
+TEST(LookupComboBox, TheDropDownShowsWholeRows) {
+    for (int extra : {0, 20}) {
+        Persons p;
+        for (int i = 0; i < extra; ++i) {
+            auto* key = new QStandardItem;
+            key->setData(100 + i, Qt::EditRole);
+            p.list.appendRow({key, new QStandardItem(QStringLiteral("Person %1").arg(i)),
+                              new QStandardItem(QStringLiteral("Status"))});
+        }
+        p.show();
+        p.box.dropDown();
+        QTableView* view = p.box.dropDownView();
+        ASSERT_TRUE(view->isVisible());
+        QCoreApplication::processEvents();
+        const int whole = std::min(p.list.rowCount(), 12);
+        const int viewport = view->viewport()->height();
+        EXPECT_GE(viewport, view->rowViewportPosition(whole - 1) + view->rowHeight(whole - 1))
+            << p.list.rowCount() << " rows";
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << p.list.rowCount() << " rows";
+        EXPECT_EQ(view->verticalScrollBar()->isVisible(), p.list.rowCount() > 12);
+    }
 }

@@ -137,6 +137,7 @@ const std::map<std::string, std::vector<std::string>>& formatKeys() {
             {"TNS_IMPORT_JET_PROGRESS", {"%s", "%s", "%s", "%s"}},
             {"TNS_IMPORT_JET_OPEN", {"%s"}},
             {"TNS_IMPORT_JET_MADE", {"%s", "%s"}},
+            {"TNS_CALC_NOT_A_NUMBER", {"%s"}},
         };
         for (const char* k : {"TNS_SUPPLY_DEL_MATERIAL",
                               "TNS_RASMAT_DEL_MATERIAL",
