@@ -36,7 +36,7 @@ QPointer<TfCustomPreview>& theInstance() {
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setMinimumSize(75, 25);
+    b->setMinimumSize(std::max(75, b->sizeHint().width()), 25);
     return b;
 }
 

@@ -1,6 +1,6 @@
 // The preview with a grid printout of two pages and the image viewer with a picture, as
 // the user sees them. With MARVOLIN_OUTPUT_SHOTS=FOLDER the windows are kept as
-// outui-preview.png and outui-image-viewer.png there (run on a real display).
+// outui-preview.png (and its second page), outui-image-viewer.png there (run on a real display).
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -96,6 +96,7 @@ TEST(OutputShots, TheWorksOfAnObjectPrintOnTwoPages) {
     EXPECT_EQ(preview->currentPage(), 2);
     EXPECT_TRUE(preview->findText(QString::number(total, 'f', 2)));
     EXPECT_EQ(preview->currentPage(), 2);
+    shot(*preview, "outui-preview-page2.png");
     preview->goToPage(1);
     shot(*preview, "outui-preview.png");
     preview->close();
