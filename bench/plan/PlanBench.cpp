@@ -142,6 +142,72 @@ BENCHMARK(BM_LoadElems)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// The element rows' view on range(1) elements of the shown object with four
+// measurements each in 20 dimensions: one column per dimension, one sub-select
+// per element and column. range(0) = 1 with the index on
+// ExplicParams.IExplicElem the upgrade makes, 0 without it.
+constexpr int kViewDimentions = 20;
+
+void fillMeasurements(PlanFixture& f, bool index, int kViewElems) {
+    const int kViewMeasurements = 4 * kViewElems;
+    jet::Connection& c = *f.connection;
+    if (!index) {
+        c.execute("drop index ExplicParamsElem on ExplicParams;");
+    }
+    c.begin();
+    for (int e = 0; e < kViewElems; ++e) {
+        c.execute(
+            "insert into Explication (IObject, Name_ExplicElem, ClassName_ExplicElem, "
+            "Cycled_ExplicElem, X_ExplicElem, Y_ExplicElem) values (2, 'b', 'TBadge', true, 0, "
+            "0);");
+    }
+    const std::int64_t first = c.scalar("select min(ID_ExplicElem) from Explication").toInt();
+    // The English seeding has 21 dimensions (1 to 21) over six parameters.
+    for (int m = 0; m < kViewMeasurements; ++m) {
+        c.execute(
+            "insert into ExplicParams (IExplicElem, IDimention, Value_ExplicParam) values (:E, "
+            ":D, 1.5);",
+            {{"E", jet::Value::integer(first + m % kViewElems)},
+             {"D", jet::Value::integer(1 + (m / kViewElems * 5 + m % 5) % kViewDimentions)}});
+    }
+    c.commit();
+}
+
+// A new view: dropped, made, and the rows opened on it with their captions.
+void BM_RegenerateAndOpen(benchmark::State& state) {
+    PlanFixture f;
+    fillMeasurements(f, state.range(0) == 1, int(state.range(1)));
+    plan::PlanEditor ed(*f.runner, f.texts);
+    ed.setObjectId(2);
+    std::size_t columns = 0;
+    for (auto _ : state) {
+        ed.dsExplicView.close();
+        ed.ExplicViewText.clear();  // as if the dimensions had changed
+        ed.RegenerateExplicView();
+        ed.dsExplicView.open();
+        benchmark::DoNotOptimize(ed.dsExplicView.recordCount());
+        columns = ed.Captions.size();
+    }
+    state.counters["rows"] = ed.dsExplicView.recordCount();
+    state.counters["captions"] = double(columns);
+}
+BENCHMARK(BM_RegenerateAndOpen)->Args({1, 10000})->Args({1, 1000})->Unit(benchmark::kMillisecond);
+// Without the index every sub-select reads all measurements.
+BENCHMARK(BM_RegenerateAndOpen)->Args({0, 1000})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same dimensions in use: one grouped query, the view is kept.
+void BM_RegenerateUnchanged(benchmark::State& state) {
+    PlanFixture f;
+    fillMeasurements(f, true, 10000);
+    plan::PlanEditor ed(*f.runner, f.texts);
+    ed.setObjectId(2);
+    ed.RegenerateExplicView();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ed.RegenerateExplicView());
+    }
+}
+BENCHMARK(BM_RegenerateUnchanged)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

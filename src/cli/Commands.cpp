@@ -30,6 +30,7 @@ int runSupplyRequired(const std::vector<std::string>& args, Io& io);
 int runDevicePeriod(const std::vector<std::string>& args, Io& io);
 int runCopy(const std::vector<std::string>& args, Io& io);
 int runRights(const std::vector<std::string>& args, Io& io);
+int runExplication(const std::vector<std::string>& args, Io& io);
 int runCalc(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
@@ -106,6 +107,10 @@ const std::vector<Command>& commands() {
          "works, assignments, supplies, consumption, devices, payments, incoming, plan, persons",
          runCopy},
         {"rights", "DB ROLE", "print the access code each sheet gets for role ROLE", runRights},
+        {"explication", "DB OBJECT_ID",
+         "make the element rows' view for the dimensions in use; print an object's elements "
+         "with their dimension columns and the footer sums",
+         runExplication},
         {"calc", "[TEXT ...]",
          "evaluate calculation texts in turn with one names table (none: standard input); "
          "print each result",

@@ -72,7 +72,8 @@ std::uint8_t* RowStore::allocate(std::size_t n) {
     usedBytes_ += n;
     if (n > freeLeft_) {
         std::size_t size = n > kBlockSize / 4 ? n : kBlockSize;
-        blocks_.push_back(std::make_unique<std::uint8_t[]>(size));
+        // every byte of a row is written when it is added: the block needs no clearing
+        blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(size));
         blockBytes_ += size;
         if (size == kBlockSize) {
             free_ = blocks_.back().get();

@@ -212,6 +212,10 @@ const std::vector<UpgradeIndex>& upgradeIndexes() {
          "create index DeviceObjectObject on DeviceObject (IObject);"},
         // The timesheet shows one month at a time.
         {"TabelNDate", "Tabel", "create index TabelNDate on Tabel (NDate);"},
+        // The element rows' view sums each element's measurements per dimension in
+        // one sub-select per element and dimension column.
+        {"ExplicParamsElem", "ExplicParams",
+         "create index ExplicParamsElem on ExplicParams (IExplicElem);"},
     };
     return indexes;
 }

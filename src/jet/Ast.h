@@ -52,9 +52,10 @@ enum class JoinKind : std::uint8_t { Inner, Left, Right, Cross };
 struct TableRef {
     enum class Kind : std::uint8_t { Table, Derived, Join } kind = Kind::Table;
     int pos = 0;
-    std::string name;   // table or view name
-    std::string alias;  // empty when none
-    SelectPtr sub;      // derived table
+    std::string name;       // table or view name
+    std::string alias;      // empty when none
+    SelectPtr sub;          // derived table
+    bool viewText = false;  // a derived table that is a view's own text read in its place
     JoinKind join = JoinKind::Inner;
     std::unique_ptr<TableRef> left, right;
     ExprPtr on;

@@ -5,12 +5,14 @@
 #include <cerrno>
 #include <filesystem>
 #include <list>
+#include <memory>
 #include <unordered_map>
 
 #include "jet/Catalog.h"
 #include "jet/DateMath.h"
 #include "jet/Functions.h"
 #include "jet/Lexer.h"
+#include "jet/StatementPool.h"
 #include "jet/StoreChecks.h"
 #include "jet/Translator.h"
 #include "jet/Types.h"
@@ -106,6 +108,8 @@ struct Connection::Impl {
     };
     std::list<std::string> lru;
     std::unordered_map<std::string, CacheEntry, TransparentHash, std::equal_to<>> cache;
+    // Queries prepared before, for statements to use again; made anew with each handle.
+    std::shared_ptr<StatementPool> pool;
 
     OpenMode mode = OpenMode::ReadWrite;
 
@@ -227,8 +231,19 @@ struct Statement::Impl {
     std::vector<Column> columns;
     bool multi = false;
     bool done = false;  // stepped to the end: next() stays false until reset()
+    // A query goes back to the pool it may have come from, while that pool lasts.
+    std::weak_ptr<StatementPool> pool;
+    std::uint64_t generation = 0;
 
-    ~Impl() { sqlite3_finalize(stmt); }
+    ~Impl() {
+        if (stmt) {
+            if (auto p = pool.lock()) {
+                p->giveBack(t->steps[0].text, stmt, generation);
+                return;
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
 
     void describe() {
         int n = sqlite3_column_count(stmt);
@@ -526,6 +541,7 @@ void Connection::Impl::openHandle() {
     catalog = std::make_unique<Catalog>(
         db, [raw](const std::string& text) { return raw->translator->analyzeSelect(text); });
     translator = std::make_unique<Translator>(*catalog);
+    pool = std::make_shared<StatementPool>();
 }
 
 void Connection::Impl::closeHandle() {
@@ -533,6 +549,7 @@ void Connection::Impl::closeHandle() {
     lru.clear();
     translator.reset();
     catalog.reset();
+    pool.reset();  // its statements are finalized; those in use finalize themselves
     if (db)
         sqlite3_close_v2(db);
     db = nullptr;
@@ -582,6 +599,8 @@ std::string Connection::translate(std::string_view jetSql) {
 void Connection::clearTranslationCache(bool catalogueToo) {
     impl_->cache.clear();
     impl_->lru.clear();
+    if (impl_->pool)
+        impl_->pool->clear();
     if (catalogueToo && impl_->catalog)
         impl_->catalog->invalidate();
 }
@@ -596,9 +615,16 @@ Statement Connection::prepare(std::string_view jetSql) {
         return Statement(std::move(im));
     }
     const std::string& s = im->t->steps[0].text;
-    int rc = sqlite3_prepare_v3(impl_->db, s.c_str(), int(s.size()), 0, &im->stmt, nullptr);
-    if (rc != SQLITE_OK)
-        raise(impl_->db, rc, jetSql);
+    if (im->t->action == Translation::Action::Query && !im->t->changesSchema) {
+        im->generation = impl_->catalog->generation();
+        im->stmt = impl_->pool->take(s, im->generation);
+        im->pool = impl_->pool;
+    }
+    if (!im->stmt) {
+        int rc = sqlite3_prepare_v3(impl_->db, s.c_str(), int(s.size()), 0, &im->stmt, nullptr);
+        if (rc != SQLITE_OK)
+            raise(impl_->db, rc, jetSql);
+    }
     if (!im->stmt)
         throw Error(Error::Kind::Syntax, "Empty statement");
     im->describe();

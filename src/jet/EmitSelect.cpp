@@ -268,7 +268,11 @@ void Emitter::tableRef(const TableRef& r, Scope& sc, std::string& out,
         }
         case TableRef::Kind::Derived: {
             out += "(";
+            const int counter = exprCounter_;
             OutCols oc = select(*r.sub, sc.parent, out);
+            // the statement's unnamed columns are numbered as when it read the view itself
+            if (r.viewText)
+                exprCounter_ = counter;
             out += ")";
             Source s;
             s.match = r.alias;

@@ -5,6 +5,7 @@
 #include "jet/Emitter.h"
 #include "jet/KeyLookups.h"
 #include "jet/Parser.h"
+#include "jet/ViewFilters.h"
 
 namespace jet {
 
@@ -115,7 +116,7 @@ private:
     std::string_view text_;
     Translation t_;
 
-    void selectStmt(const Statement& s);
+    void selectStmt(Statement& s);
     void insert(const Statement& s);
     void update(const Statement& s);
     void deleteStmt(const Statement& s);
@@ -143,7 +144,8 @@ private:
     }
 };
 
-void StatementTranslator::selectStmt(const Statement& s) {
+void StatementTranslator::selectStmt(Statement& s) {
+    pushConditionsIntoViews(*s.select, cat_);
     std::string out;
     OutCols oc = em_.select(*s.select, nullptr, out);
     t_.action = Translation::Action::Query;

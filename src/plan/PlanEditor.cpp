@@ -9,7 +9,7 @@
 namespace plan {
 
 PlanEditor::PlanEditor(db::SqlRunner& runner, const db::Texts& texts)
-    : runner_(runner), texts_(texts) {
+    : Params(runner, texts), runner_(runner), texts_(texts) {
     Icons = planIcon;
     jet::Connection* c = &runner.connection();
     dsExplicView.setConnection(c);
@@ -41,6 +41,14 @@ PlanEditor::PlanEditor(db::SqlRunner& runner, const db::Texts& texts)
             GridRowChanged();
         }
     };
+    dsExplicView.events.afterOpen = [this](data::Dataset& ds) {
+        Captions = explicCaptions(ds, runner_, texts_);
+        setExplicCaptions(ds, Captions);
+        if (OnViewOpened) {
+            OnViewOpened();
+        }
+    };
+    setupMeasurements();
 }
 
 PlanEditor::~PlanEditor() {
@@ -63,6 +71,8 @@ std::optional<int> PlanEditor::currentRowId() {
 
 void PlanEditor::showSheet(std::optional<int> id) {
     PlanShown = true;
+    RegenerateExplicView();
+    Params.open();
     dsExplicView.open();
     dsExplication.open();
     dsExplicParam.open();
@@ -84,6 +94,7 @@ std::optional<int> PlanEditor::hideSheet() {
     dsExplicParam.close();
     dsExplication.close();
     dsExplicView.close();
+    Params.close();
     FreeElems();
     PlanShown = false;
     return row;

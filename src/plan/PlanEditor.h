@@ -12,6 +12,8 @@
 #include "db/SqlRunner.h"
 #include "db/Texts.h"
 #include "plan/ExplicElem.h"
+#include "plan/ExplicView.h"
+#include "plan/Parameters.h"
 
 namespace plan {
 
@@ -42,11 +44,14 @@ public:
     PlanEditor& operator=(const PlanEditor&) = delete;
 
     // --- Datasets of the sheet ---------------------------------------------------
+    // The parameters and dimensions the measurements look their names up in.
+    ParameterData Params;
     // dsExplicView takes :ID_Object from its master when one is attached (the
     // object tree in the window), else from setObjectId.
     data::TZarnADODataSet dsExplicView;
     data::TZarnADODataSet dsExplication;  // the current element row
-    data::TZarnADODataSet dsExplicParam;  // the element's measurements
+    // The element's measurements, with the lookup fields Parameter and Dimention.
+    data::TZarnADODataSet dsExplicParam;
 
     // --- State -----------------------------------------------------------------------
     std::vector<TElem*> ElemList;  // owned, load order = drawing order
@@ -123,6 +128,42 @@ public:
     // and the row in one transaction, then the element is discarded.
     bool DeleteCurrentRow();
 
+    // --- The element rows' view -----------------------------------------------------
+    // Makes ExplicView anew when the dimensions in use have changed (the text
+    // differs from the last one made here): the view is dropped and created in
+    // one transaction, the open element rows are read again on its fields and
+    // the element that was current is found again. False when the text was the
+    // same and nothing was done.
+    bool RegenerateExplicView();
+    std::string ExplicViewText;  // the text of the last view made here
+    // The captions of the element rows, set at each open of dsExplicView.
+    ExplicCaptions Captions;
+    // Around a new view: before it (the grid's layout is saved) and after the
+    // rows were opened on its fields (the grid's columns are made again).
+    std::function<void()> OnViewRecreating;
+    std::function<void()> OnViewRecreated;
+    // Called after the element rows were opened (captions set).
+    std::function<void()> OnViewOpened;
+
+    // --- The measurements grid -------------------------------------------------------
+    // The grid got the focus: the row's parameter is located in dsParameter.
+    void ExplicParamEnter();
+    // A row starts being edited, or the dimension's drop-down opens: the
+    // dimension list offers only the current parameter's dimensions.
+    void ExplicParamEditing();
+    // A parameter was chosen in the row: its first dimension is taken.
+    void ExplicParamParameterChosen();
+    // The grid lost the focus: the full dimension list again, the row posted.
+    void ExplicParamExit();
+
+    // --- Calculation text -----------------------------------------------------------
+    bool calculationEnabled() const { return dsExplication.isActive(); }
+    // The button shows greyed while the element has no calculation text.
+    bool calculationGreyed() const;
+    QString calculationText() const;
+    // The calculator closed with OK on `text`: stored when it differs.
+    bool SetCalculation(const QString& text);
+
     // --- Picture panel ---------------------------------------------------------------
     bool ShowImage = true;  // cbShowImage
     // The panel for an element: its picture when it is selected, the box's
@@ -148,6 +189,9 @@ private:
     TLitShape* newContour();
     bool storeElem(TElem& elem);
     void afterPostRefresh();
+    void setupMeasurements();
+    void measurementsChanged();
+    bool deletingElem_ = false;
     bool gridActive() const { return GridStep >= 2 && GridStep <= 30; }
     bool toleranceActive() const { return HitTolerance >= 2 && HitTolerance <= 30; }
     std::optional<int> currentRowId();

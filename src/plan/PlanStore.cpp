@@ -225,6 +225,8 @@ bool PlanEditor::DeleteCurrentRow() {
     dsExplicView.setRecNo(recNo);
     dsExplicView.enableControls();
     loading_ = false;
+    // Its measurements may have been the last ones of a dimension.
+    RegenerateExplicView();
     DrawPlan();
     return true;
 }

@@ -122,3 +122,64 @@ TEST_F(CliPlan, BadLinesAndArguments) {
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err, "marvolin3-cli: no object 77\n");
 }
+
+// explication: the element rows with one column per dimension in use, named
+// field ":" caption, and the footer sums of the object's elements.
+TEST_F(CliPlan, ExplicationPrintsTheDimensionColumnsAndTheirSums) {
+    const std::string header =
+        "ID_ExplicElem\tName_ExplicElem\tKind_ExplicElem\tClassName_ExplicElem\t"
+        "Cycled_ExplicElem\tPoints\tAmount\tUnit\tCost\tSumma\tName_Currency";
+    ToolRun r = tool({"explication", db, "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, header + "\nTOTAL\t\t\t\t\t\t\t\t\t\t\n");  // no measurements: no columns
+
+    ASSERT_EQ(plan("down 20 20\ndown 100 20\ndown 100 100\ndown 20 20\ninsert 2\n").status, 0);
+    sql("insert into ObjectTree (OwnerID, Type, State, Title, Path) values (1, 1, 0, \"B\", "
+        "\"B\")");
+    const std::string last = sql("select max(ID) as M from ObjectTree");  // "M\n<id>\n"
+    const int other = std::stoi(last.substr(2));
+    ASSERT_NE(other, 2);
+    const QString o = QString::number(other);
+    sql("insert into Explication (IObject, Name_ExplicElem) values (" + o + ", \"There\")");
+    // Parameter 1 Length with dimension 1 m.; parameter 2 Area with dimensions 2
+    // sqm. and 3 sqf.; dimension 999 is none.
+    const ToolRun e = tool({"exec", db},
+                           // Whatever the upgrade seeded in its language goes first.
+                           "delete from Dimentions\n"
+                           "delete from [Parameters]\n"
+                           "insert into [Parameters] (ID_Parameter, Name_Parameter) values (1, "
+                           "\"Length\")\n"
+                           "insert into [Parameters] (ID_Parameter, Name_Parameter) values (2, "
+                           "\"Area\")\n"
+                           "insert into Dimentions (ID_Dimention, Name_Dimention, IParameter) "
+                           "values (1, \"m.\", 1)\n"
+                           "insert into Dimentions (ID_Dimention, Name_Dimention, IParameter) "
+                           "values (2, \"sqm.\", 2)\n"
+                           "insert into Dimentions (ID_Dimention, Name_Dimention, IParameter) "
+                           "values (3, \"sqf.\", 2)\n"
+                           "insert into ExplicParams (IExplicElem, IParameter, IDimention, "
+                           "Value_ExplicParam) values (1, 2, 2, 12.5)\n"
+                           "insert into ExplicParams (IExplicElem, IParameter, IDimention, "
+                           "Value_ExplicParam) values (1, 2, 2, 2.25)\n"
+                           "insert into ExplicParams (IExplicElem, IParameter, IDimention, "
+                           "Value_ExplicParam) values (2, 1, 999, 7)\n"
+                           "insert into ExplicParams (IExplicElem, IParameter, IDimention, "
+                           "Value_ExplicParam) values (3, 2, 1, 2)\n");
+    ASSERT_EQ(e.status, 0) << e.err;
+    r = tool({"explication", db, "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The measurement of parameter 2 in dimension 1 counts under Length,m.; the
+    // other object's dimension has a column that stays empty here; a missing
+    // dimension gives ext0 with an empty caption.
+    EXPECT_EQ(r.out,
+              header + "\text0:\text1:Length,m.\text2:Area,sqm.\n" +
+                  "1\tElement1\t\tTLitShape\t-1\t21,21 101,21 101,101\t\t\t\t\tУ.е.\t\t\t14.75\n"
+                  "2\tWindow1\tWindow\tTBadge\t-1\t50,50 65,50 65,65 50,65\t\t\t\t\tУ.е.\t\t\t\n"
+                  "TOTAL\t\t\t\t\t\t\t\t\t\t\t\t\t14.75\n");
+    // The file keeps the view made.
+    EXPECT_EQ(sql("select ext1 from ExplicView where ID_Object = " + o), "ext1\n2\n");
+    // An unknown object.
+    r = tool({"explication", db, "4711"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no object 4711"), std::string::npos) << r.err;
+}

@@ -219,12 +219,13 @@ TEST_F(DbUpgrade, UpgradeIndexesTheObjectKeysAndAFileOfThisVersionGainsMissingOn
         {"WorksObject", "Works"},     {"SupplyObject", "Supply"},
         {"RasMatObject", "RasMat"},   {"PaysObject", "Pays"},
         {"PersonsObject", "Persons"}, {"DeviceObjectObject", "DeviceObject"},
-        {"TabelNDate", "Tabel"},
+        {"TabelNDate", "Tabel"},      {"ExplicParamsElem", "ExplicParams"},
     };
     const std::map<std::string, std::string> column{
-        {"WorksObject", "IObject"}, {"SupplyObject", "IObject"},  {"RasMatObject", "IObject"},
-        {"PaysObject", "IObject"},  {"PersonsObject", "IObject"}, {"DeviceObjectObject", "IObject"},
-        {"TabelNDate", "NDate"},
+        {"WorksObject", "IObject"},   {"SupplyObject", "IObject"},
+        {"RasMatObject", "IObject"},  {"PaysObject", "IObject"},
+        {"PersonsObject", "IObject"}, {"DeviceObjectObject", "IObject"},
+        {"TabelNDate", "NDate"},      {"ExplicParamsElem", "IExplicElem"},
     };
     ASSERT_EQ(db::upgradeIndexes().size(), expected.size());
 

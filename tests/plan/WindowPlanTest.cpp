@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,8 +15,13 @@
 #include "app/MainForm.h"
 #include "app/Sheet.h"
 #include "app/Sheets.h"
+#include "browse/GridColumn.h"
+#include "browse/GridTopPanel.h"
+#include "browse/ZarnDBGrid.h"
+#include "data/ZarnADODataSet.h"
 #include "plan/PlanEditor.h"
 #include "plan/sheet/ExplicationSheet.h"
+#include "plan/sheet/ParameterSheet.h"
 #include "plan/widgets/KindOfElemForm.h"
 
 namespace {
@@ -63,6 +69,33 @@ TEST(WindowPlan, TheInsertButtonMakesABadgeThroughTheKindDialog) {
     insert->click();
     ASSERT_EQ(sheet->editor()->ElemList.size(), 1u);
     EXPECT_GT(sheet->editor()->ElemList[0]->ID, 0);
+    EXPECT_EQ(sheet->editor()->dsExplicView.recordCount(), 1);
+    // The posting editor sits on this page and shows the element's posting; its
+    // price list is the elements' postings.
+    ASSERT_NE(form->PanelPost, nullptr);
+    EXPECT_TRUE(sheet->postSlot()->isAncestorOf(form->PanelPost));
+    EXPECT_EQ(form->sheetState().CurrentView.data(), sheet->view());
+    ASSERT_TRUE(form->dsPost()->isActive());
+    ASSERT_FALSE(form->dsPost()->isEmpty());
+    EXPECT_EQ(form->dsPost()->field("ID_Post").asInteger(),
+              sheet->editor()->dsExplicView.field("ID_Post").asInteger());
+    EXPECT_EQ(form->dsPost()->field("Name_Post").asString(),
+              sheet->editor()->ElemList[0]->Kind);  // named after the kind
+    EXPECT_EQ(form->sheetState().PostViewName, QStringLiteral("ExplicCost"));
+    // The show-all box follows the Title column: off after the view was made,
+    // on again when the sheet comes back with every object's rows shown.
+    QCheckBox* all = form->gridTop()->cbShowAll;
+    EXPECT_FALSE(all->isChecked());
+    all->click();
+    EXPECT_TRUE(sheet->grid()->columnByField(QStringLiteral("Title"))->isVisible());
+    form->FormPanel->setCurrentIndex(form->pageIndexOf("TabSheetParameter"));
+    EXPECT_NE(dynamic_cast<plan::ParameterSheet*>(form->activeSheet()), nullptr);
+    EXPECT_FALSE(form->PanelPost->isVisible());  // no postings on the reference sheet
+    form->FormPanel->setCurrentIndex(form->pageIndexOf("TabSheetExplication"));
+    EXPECT_TRUE(all->isChecked());
+    EXPECT_EQ(sheet->editor()->dsExplicView.master(), nullptr);
+    all->click();
+    EXPECT_FALSE(sheet->grid()->columnByField(QStringLiteral("Title"))->isVisible());
     EXPECT_EQ(sheet->editor()->dsExplicView.recordCount(), 1);
     if (const QByteArray shot = qgetenv("MARVOLIN_PLAN_SHOT"); !shot.isEmpty()) {
         QApplication::processEvents();

@@ -59,9 +59,14 @@ enum Frame {
 //   [PageSum(<Source."Field">)]              the sum over the rows of this page only
 //   [Page#] [TotalPages#] [Date]             page number, page count, today dd.MM.yyyy
 //   [Name]                                   a variable of the report data
-//   [Func(expression)]                       a function of the report data (Propis)
-// A text holding one expression alone that gives a number is a number: `format`
-// applies and the exporters write it as a number.
+//   [Func(expression)]                       a function of the report data (Propis),
+//                                            given the expression's value as text
+//   [Sum(<T."Summa">) * 0.18]                arithmetic: + - * / ( ) and numbers
+// A bracket that does not read as an expression prints as written. `format` applies to
+// every number a text prints; a text holding one expression alone that gives a number
+// (or a text that reads as one, when a format is set) is a number: the exporters write
+// it as a number. A variable named after a text object replaces its text (a template
+// too): a value that may hold brackets goes in as [Name], which is never re-read.
 struct TextObject {
     QString name;   // the memo name (labWork, TotalUE...); variables may set texts by it
     QRectF rectMm;  // inside the band: x from the left margin, y from the band's top
@@ -71,7 +76,8 @@ struct TextObject {
     VAlign valign = VAlign::Top;
     int frames = FrameNone;
     double frameWidthMm = 0.2;
-    bool stretch = false;  // grows downwards to hold its text; the band grows with it
+    bool stretch = false;  // grows downwards to hold its text; the band grows with it, and
+                           // framed texts reaching the band's foot grow to the new foot
     bool wordWrap = true;
     int maxChars = 0;                  // > 0: only the first maxChars characters of the result
     QString format;                    // "0.##", "%2.2f", "#.00"; empty: numbers as they come
@@ -95,7 +101,9 @@ struct Band {
 
 // A section: a header, one data band printed per row of its table, optionally a detail
 // band per row of a detail table whose `detailKey` equals the data row's `masterKey`,
-// and a footer. An invisible section prints nothing and counts nothing.
+// and a footer. An invisible section prints nothing and counts nothing. A section whose
+// table has no rows prints nothing either, unless `printIfEmpty` (its header and footer
+// then print); a section without a `source` prints its header and footer.
 struct Section {
     QString name;    // shown in the preview's outline (the header's title)
     QString source;  // the table the data band runs over
@@ -105,6 +113,7 @@ struct Section {
     QString detailSource, masterKey, detailKey;
     Band footer;
     bool visible = true;
+    bool printIfEmpty = false;
 };
 
 struct ReportLayout {
@@ -174,7 +183,7 @@ struct LaidOutReport {
     std::vector<LaidOutPage> pages;
     struct OutlineEntry {
         QString text;
-        int page = 0;
+        int page = 0;  // from 0
     };
     std::vector<OutlineEntry> outline;
 };

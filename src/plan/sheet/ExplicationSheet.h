@@ -29,7 +29,7 @@ public:
     data::Dataset* view() const override;
     browse::TZarnDBGrid* grid() const override;
     QWidget* gridPanel() const override;
-    QWidget* postSlot() const override { return postSlot_; }
+    QWidget* postSlot() const override;
     data::Dataset* editDataset() const override;
     void Insert() override;
     void Delete() override;
@@ -42,9 +42,18 @@ public:
     // The new-element dialog; tests put their own choice here.
     std::function<std::optional<int>()> chooseKind;
 
+    // The ellipsis of a measurement's parameter or dimension: to the reference
+    // sheet, back with the chosen key into the bookmarked row.
+    void jumpToReference(bool dimention);
+
 private:
     void build();
+    void ensureBuilt() const;
+    void releaseSharedPieces();
     void objectMoved();
+    void applyLayout();
+    void keepLayout();
+    QString path(const QString& below) const;
 
     std::unique_ptr<PlanEditor> editor_;
     QPointer<ExplicationPanel> panel_;

@@ -8,13 +8,18 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "browse/DBEdit.h"
 #include "browse/DatasetGridSource.h"
+#include "browse/ErrorBoundary.h"
+#include "browse/GridColumn.h"
 #include "browse/ZarnDBGrid.h"
 #include "data/DataSource.h"
+#include "data/DatasetModel.h"
 #include "plan/PlanEditor.h"
 #include "plan/widgets/PictureBox.h"
 #include "plan/widgets/PlanView.h"
@@ -26,21 +31,30 @@ ExplicationPanel::ExplicationPanel(PlanEditor& editor, const db::Texts& texts, Q
     setObjectName(QStringLiteral("TabSheetExplication"));
     auto t = [&](const char* key) { return texts_.text(QString::fromLatin1(key)); };
 
-    GridExplic = new browse::TZarnDBGrid(this);
+    PanelGridExplic = new QWidget(this);
+    PanelGridExplic->setObjectName(QStringLiteral("PanelGridExplic"));
+    auto* gridLayout = new QVBoxLayout(PanelGridExplic);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    GridExplic = new browse::TZarnDBGrid(PanelGridExplic);
     GridExplic->setObjectName(QStringLiteral("GridExplic"));
+    gridLayout->addWidget(GridExplic);
     viewSource_ = new browse::DatasetGridSource(&editor.dsExplicView, GridExplic);
     GridExplic->setSource(viewSource_);
     GridExplic->installEventFilter(this);
 
     ImageExplic = new PlanView(editor, this);
     Box = new PictureBox(this);
-    auto* panelImage = new QWidget(this);
+    PanelImage = new QWidget(this);
+    QWidget* panelImage = PanelImage;
     panelImage->setObjectName(QStringLiteral("PanelImage"));
     auto* imageLayout = new QVBoxLayout(panelImage);
     imageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QHBoxLayout;
+    PanelImageTop = new QWidget(panelImage);
+    PanelImageTop->setObjectName(QStringLiteral("PanelImageTop"));
+    auto* bar = new QHBoxLayout(PanelImageTop);
+    bar->setContentsMargins(0, 0, 0, 0);
     auto button = [&](const char* name, const char* hint, const char* caption) {
-        auto* b = new QToolButton(panelImage);
+        auto* b = new QToolButton(PanelImageTop);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(t(hint));
         b->setText(QString::fromLatin1(caption));
@@ -50,13 +64,13 @@ ExplicationPanel::ExplicationPanel(PlanEditor& editor, const db::Texts& texts, Q
     btnLoadImage = button("btnLoadImage", "TNS_LOAD", "...");
     btnClearImage = button("btnClearImage", "TNS_BUTTON_DELETE", "x");
     btnShowImage = button("btnShowImage", "TNS_IMAGE_VIEW", "[ ]");
-    cbShowImage = new QCheckBox(panelImage);
+    cbShowImage = new QCheckBox(PanelImageTop);
     cbShowImage->setObjectName(QStringLiteral("cbShowImage"));
     cbShowImage->setToolTip(t("TNS_SHOW"));
     cbShowImage->setChecked(editor.ShowImage);
     bar->addWidget(cbShowImage);
     bar->addStretch(1);
-    imageLayout->addLayout(bar);
+    imageLayout->addWidget(PanelImageTop);
     imageLayout->addWidget(Box, 1);
 
     splitPlan = new QSplitter(Qt::Horizontal, this);
@@ -80,28 +94,54 @@ ExplicationPanel::ExplicationPanel(PlanEditor& editor, const db::Texts& texts, Q
     GridExplicParam = new browse::TZarnDBGrid(ScrollBoxExplicForm);
     GridExplicParam->setObjectName(QStringLiteral("GridExplicParam"));
     paramSource_ = new browse::DatasetGridSource(&editor.dsExplicParam, GridExplicParam);
+    GridExplicParam->addColumn(QStringLiteral("Parameter"), t("TNS_PARAMETER"));
+    GridExplicParam->addColumn(QStringLiteral("Dimention"), t("TNS_DIMENTION"));
+    GridExplicParam->addColumn(QStringLiteral("Value_ExplicParam"), t("TNS_VALUE"));
+    GridExplicParam->column(0)->setEditButton(true);
+    GridExplicParam->column(1)->setEditButton(true);
+    GridExplicParam->setAutoFitColWidths(true);
+    GridExplicParam->setReadOnly(false);
+    GridExplicParam->setConfirmDelete(false);
     GridExplicParam->setSource(paramSource_);
+    navExplicParam = buildParamNavigator(ScrollBoxExplicForm);
+    btnCalculation = new QToolButton(ScrollBoxExplicForm);
+    btnCalculation->setObjectName(QStringLiteral("btnCalculation"));
+    btnCalculation->setToolTip(t("TNS_EXTCALC"));
+    btnCalculation->setText(QStringLiteral("="));
+    // Greyed, not disabled: an element without a calculation can be given one.
+    btnCalculation->setStyleSheet(
+        QStringLiteral("QToolButton[greyed=\"true\"] { color: palette(mid); }"));
+    auto* paramBar = new QHBoxLayout;
+    paramBar->addWidget(navExplicParam);
+    paramBar->addStretch(1);
+    paramBar->addWidget(btnCalculation);
+    auto* paramBox = new QVBoxLayout;
+    paramBox->addLayout(paramBar);
+    paramBox->addWidget(GridExplicParam);
     form->addRow(t("TNS_NAME"), editExplicName);
     form->addRow(t("TNS_CATEGORY2"), editExplicKind);
-    form->addRow(t("TNS_PARAMETERS"), GridExplicParam);
+    form->addRow(t("TNS_PARAMETERS"), paramBox);
 
-    // The plan takes the room; the form keeps what its boxes and a few
-    // measurement rows need.
-    ImageExplic->setMinimumSize(300, 240);
-    GridExplicParam->setMaximumHeight(140);
-    ScrollBoxExplicForm->setMaximumHeight(240);
-    auto* right = new QSplitter(Qt::Vertical, this);
-    right->addWidget(splitPlan);
-    right->addWidget(ScrollBoxExplicForm);
-    right->setStretchFactor(0, 1);
-    right->setStretchFactor(1, 0);
-    auto* main = new QSplitter(Qt::Horizontal, this);
-    main->addWidget(GridExplic);
-    main->addWidget(right);
-    main->setStretchFactor(1, 2);
-    auto* layout = new QHBoxLayout(this);
+    // The element rows on top; under them the plan with its picture panel and,
+    // beside it, the element form. The plan takes the room that is left.
+    ImageExplic->setMinimumSize(300, 200);
+    ScrollBoxExplicForm->setMinimumWidth(260);
+    ScrollBoxExplicForm->setMaximumWidth(420);
+    splitRight = new QSplitter(Qt::Horizontal, this);
+    splitRight->setObjectName(QStringLiteral("SplitterExplicForm"));
+    splitRight->addWidget(splitPlan);
+    splitRight->addWidget(ScrollBoxExplicForm);
+    splitRight->setStretchFactor(0, 1);
+    splitRight->setStretchFactor(1, 0);
+    splitMain = new QSplitter(Qt::Vertical, this);
+    splitMain->setObjectName(QStringLiteral("SplitterExplic"));
+    splitMain->addWidget(PanelGridExplic);
+    splitMain->addWidget(splitRight);
+    splitMain->setStretchFactor(0, 1);
+    splitMain->setStretchFactor(1, 2);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(main);
+    layout->addWidget(splitMain);
 
     // Moving a splitter changes the plan's size; the view redraws on resize.
     editor.OnElemSelected = [this](TElem& e) { FormElemSelected(e); };
@@ -118,6 +158,17 @@ ExplicationPanel::ExplicationPanel(PlanEditor& editor, const db::Texts& texts, Q
     connect(ImageExplic, &PlanView::planChanged, this, [this] { updateActions(); });
     ScrollBoxExplicForm->installEventFilter(this);
     editExplicName->installEventFilter(this);
+    wireParamGrid();
+    connect(btnCalculation, &QToolButton::clicked, this,
+            [this] { browse::guarded([this] { CalculationViewExecute(); }); });
+    connect(&editor.dsExplication, &data::Dataset::currentChanged, this,
+            [this] { updateCalculation(); });
+    connect(&editor.dsExplication, &data::Dataset::rowsReset, this,
+            [this] { updateCalculation(); });
+    connect(&editor.dsExplication, &data::Dataset::rowChanged, this,
+            [this] { updateCalculation(); });
+    connect(&editor.dsExplication, &data::Dataset::activeChanged, this,
+            [this] { updateCalculation(); });
 
     choosePicture = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(),
@@ -131,6 +182,167 @@ ExplicationPanel::ExplicationPanel(PlanEditor& editor, const db::Texts& texts, Q
 
 ExplicationPanel::~ExplicationPanel() {
     editor_.OnElemSelected = nullptr;
+}
+
+QWidget* ExplicationPanel::buildParamNavigator(QWidget* parent) {
+    auto* nav = new QWidget(parent);
+    nav->setObjectName(QStringLiteral("navExplicParam"));
+    auto* l = new QHBoxLayout(nav);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(1);
+    data::Dataset* ds = &editor_.dsExplicParam;
+    const std::pair<const char*, std::function<void()>> buttons[] = {
+        {"|<", [ds] { ds->first(); }},
+        {"<", [ds] { ds->prior(); }},
+        {">", [ds] { ds->next(); }},
+        {">|", [ds] { ds->last(); }},
+        {"+",
+         [this, ds] {
+             if (ds->insert()) {
+                 GridExplicParam->setFocus(Qt::OtherFocusReason);
+             }
+         }},
+        // No question: a measurement goes at once.
+        {"-",
+         [ds] {
+             if (!ds->isEmpty()) {
+                 ds->deleteRecord();
+             }
+         }},
+    };
+    for (const auto& [caption, action] : buttons) {
+        auto* b = new QToolButton(nav);
+        b->setText(QString::fromLatin1(caption));
+        b->setAutoRaise(true);
+        l->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [ds, action] {
+            if (ds->isActive()) {
+                browse::guarded(action);
+            }
+        });
+    }
+    return nav;
+}
+
+void ExplicationPanel::wireParamGrid() {
+    browse::TZarnDBGrid* g = GridExplicParam;
+    connect(g, &browse::TZarnDBGrid::gridEntered, this,
+            [this] { browse::guarded([this] { editor_.ExplicParamEnter(); }); });
+    connect(g, &browse::TZarnDBGrid::gridExited, this,
+            [this] { browse::guarded([this] { editor_.ExplicParamExit(); }); });
+    connect(g, &browse::TZarnDBGrid::lookupDroppedDown, this, [this](int column) {
+        if (column == 1) {
+            browse::guarded([this] { editor_.ExplicParamEditing(); });
+        }
+    });
+    connect(g, &browse::TZarnDBGrid::lookupChosen, this, [this](int column, const QVariant&) {
+        if (column == 0) {
+            browse::guarded([this] { editor_.ExplicParamParameterChosen(); });
+        }
+    });
+    connect(g, &browse::TZarnDBGrid::editButtonClicked, this, [this](int column) {
+        if (jumpToReference && (column == 0 || column == 1)) {
+            browse::guarded([&] { jumpToReference(column == 1); });
+        }
+    });
+    // A row that starts being edited offers only its parameter's dimensions.
+    connect(&editor_.dsExplicParam, &data::Dataset::stateChanged, this, [this](data::State st) {
+        if (st == data::State::Edit || st == data::State::Insert) {
+            browse::guarded([this] { editor_.ExplicParamEditing(); });
+        }
+    });
+}
+
+void ExplicationPanel::bindParamLookups() {
+    auto bind = [&](int column, data::Dataset& list, data::DatasetModel*& model, const char* key,
+                    const char* text) {
+        if (!model) {
+            model = new data::DatasetModel(&list, this);
+        }
+        const int k = model->fieldColumn(key);
+        const int t = model->fieldColumn(text);
+        if (k < 0 || t < 0) {
+            return;
+        }
+        browse::ColumnLookup lookup;
+        lookup.list = model;
+        lookup.keyColumn = k;
+        lookup.textColumn = t;
+        lookup.showsText = true;  // the lookup fields hold the names
+        GridExplicParam->column(column)->setLookup(lookup);
+    };
+    bind(0, editor_.Params.dsParameter, parameterList_, "ID_Parameter", "Name_Parameter");
+    bind(1, editor_.Params.dsDimention, dimentionList_, "ID_Dimention", "Name_Dimention");
+}
+
+void ExplicationPanel::rebuildColumns() {
+    browse::TZarnDBGrid* g = GridExplic;
+    data::Dataset& view = editor_.dsExplicView;
+    g->clearColumns();
+    g->setFooterRowCount(0);
+    if (!view.isActive()) {
+        return;
+    }
+    const std::vector<std::string>& shown = explicShownFields();
+    for (int i = 0; i < view.fieldCount(); ++i) {
+        const std::string& name = view.fieldDef(i).name;
+        const bool keep =
+            isExtField(name) || std::any_of(shown.begin(), shown.end(), [&](const std::string& s) {
+                return QString::fromStdString(s).compare(QString::fromStdString(name),
+                                                         Qt::CaseInsensitive) == 0;
+            });
+        // The columns not listed are deleted: only these are made.
+        if (keep) {
+            g->addColumn(QString::fromStdString(name));
+        }
+    }
+    if (browse::GridColumn* title = g->columnByField(QStringLiteral("Title"))) {
+        title->setVisible(false);
+    }
+    g->setFooterRowCount(1);
+    for (int i = 0; i < g->columnCount(); ++i) {
+        browse::GridColumn* c = g->column(i);
+        if (isExtField(c->fieldName().toStdString())) {
+            c->setFooter(0, browse::FooterKind::Sum);
+        }
+    }
+    g->clearSortMarks();
+    updateTitles();
+}
+
+void ExplicationPanel::updateTitles() {
+    for (const auto& [field, label] : editor_.Captions) {
+        if (browse::GridColumn* c = GridExplic->columnByField(QString::fromStdString(field))) {
+            // An empty caption stays empty (a column's empty title shows its field).
+            c->setTitle(label.isEmpty() ? QStringLiteral(" ") : label);
+        }
+    }
+}
+
+void ExplicationPanel::updateCalculation() {
+    const bool on = editor_.calculationEnabled();
+    btnCalculation->setEnabled(on);
+    const bool greyed = on && editor_.calculationGreyed();
+    if (btnCalculation->property("greyed").toBool() != greyed) {
+        btnCalculation->setProperty("greyed", greyed);
+        btnCalculation->style()->unpolish(btnCalculation);
+        btnCalculation->style()->polish(btnCalculation);
+    }
+}
+
+bool ExplicationPanel::calculationShownGreyed() const {
+    return btnCalculation->isEnabled() && btnCalculation->property("greyed").toBool();
+}
+
+void ExplicationPanel::CalculationViewExecute() {
+    if (!editor_.calculationEnabled() || !editCalculation) {
+        return;
+    }
+    QString text = editor_.calculationText();
+    if (editCalculation(text)) {
+        editor_.SetCalculation(text);  // only when changed, on the shown sheet
+    }
+    updateCalculation();
 }
 
 void ExplicationPanel::updateActions() {

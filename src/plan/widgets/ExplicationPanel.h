@@ -18,7 +18,8 @@ class TZarnDBGrid;
 }  // namespace browse
 namespace data {
 class DataSource;
-}
+class DatasetModel;
+}  // namespace data
 
 namespace plan {
 
@@ -49,8 +50,35 @@ public:
     browse::DBEdit* editExplicName;
     browse::DBEdit* editExplicKind;
     browse::TZarnDBGrid* GridExplicParam;
+    QWidget* navExplicParam;  // First, Prior, Next, Last, Insert, Delete
+    QToolButton* btnCalculation;
     QWidget* ScrollBoxExplicForm;
-    QSplitter* splitPlan;
+    QSplitter* splitPlan;  // PanelExplicGraph: the plan and the picture panel
+    QWidget* PanelGridExplic;
+    QWidget* PanelImage;
+    QWidget* PanelImageTop;
+    QSplitter* splitMain;   // the element grid beside the plan and the form
+    QSplitter* splitRight;  // the plan over the form
+
+    // The ellipsis of a measurement's parameter (false) or dimension (true)
+    // column: the sheet jumps to the reference sheet.
+    std::function<void(bool dimention)> jumpToReference;
+    // The calculation text's window: edits the text, true on OK.
+    std::function<bool(QString& text)> editCalculation;
+
+    // The element grid's columns made from the fields of the element rows: the
+    // listed ones and every dimension column, Title hidden, sums under the
+    // dimension columns, titles from the captions.
+    void rebuildColumns();
+    // The titles from the editor's captions (after each open of the rows).
+    void updateTitles();
+    // The measurements grid's drop-down lists (after the lists were opened).
+    void bindParamLookups();
+    // CalculationView: enabled while the element row is open, greyed while
+    // the element has no calculation text.
+    void updateCalculation();
+    void CalculationViewExecute();
+    bool calculationShownGreyed() const;
 
     // Asks for a picture file (ImageLoad); empty when none chosen. The sheet
     // may replace it (tests do).
@@ -72,11 +100,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* buildParamNavigator(QWidget* parent);
+    void wireParamGrid();
+
     PlanEditor& editor_;
     const db::Texts& texts_;
     browse::DatasetGridSource* viewSource_;  // owned by its grid, which outlives no source
     browse::DatasetGridSource* paramSource_;
     data::DataSource* srcExplication_;
+    data::DatasetModel* parameterList_ = nullptr;
+    data::DatasetModel* dimentionList_ = nullptr;
 };
 
 }  // namespace plan

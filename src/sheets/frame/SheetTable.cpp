@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "plan/sheet/ExplicationSheet.h"
+#include "plan/sheet/ParameterSheet.h"
 #include "security/sheets/RolesSheet.h"
 #include "security/sheets/UsersSheet.h"
 #include "sheets/devices/DevTypeSheet.h"
@@ -109,7 +110,7 @@ const std::array<SheetInfo, kSheetCount>& sheetTable() {
          "dsExplication;dsExplicParam", On, {On, "ExplicCost"}, {Keep, ""}, "srcExplication", "",
          true, 0, "", "", On, &plan::makeExplicationSheet},
         {"TabSheetParameter", "TNS_DIMENTIONS", 41, 0, "dsParameter", "Parameters", "", Off,
-         {Off, ""}, {Off, ""}, "srcParameter", "", true, 0, "", "", Off, nullptr},
+         {Off, ""}, {Off, ""}, "srcParameter", "", true, 0, "", "", Off, &plan::makeParameterSheet},
         {"TabSheetUser", "TNS_USERS2", 91, 0, "dsUserView", "UserView", "dsUsers", Off, {Off, ""},
          {Off, ""}, "srcUsers", "", true, 0, "", "", Off, &security::makeUsersSheet},
         {"TabSheetRoleOper", "TNS_ROLES", 92, 0, "dsRole", "Roles", "dsRoleOperView;dsOper", Off,

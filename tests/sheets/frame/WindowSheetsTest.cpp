@@ -151,13 +151,13 @@ TEST(WindowSheets, TheTableKeepsTheExceptionsOfTheSheetFramework) {
     EXPECT_FALSE(app::sheetInfo("TabSheetCommonReport")->navigation);
     EXPECT_EQ(app::sheetInfo("NoSuchSheet"), nullptr);
     EXPECT_EQ(app::sheetIndex(nullptr), -1);
-    // Every sheet has a module but the parameters sheet, which is still to come.
+    // Every sheet has a module.
     int modules = 0;
     for (const app::SheetInfo& i : app::sheetTable()) {
         modules += i.factory ? 1 : 0;
-        EXPECT_EQ(i.factory == nullptr, std::strcmp(i.name, "TabSheetParameter") == 0) << i.name;
+        EXPECT_NE(i.factory, nullptr) << i.name;
     }
-    EXPECT_EQ(modules, app::kSheetCount - 1);
+    EXPECT_EQ(modules, app::kSheetCount);
 }
 
 TEST(WindowSheets, ThePersonStatusSheetKeepsTheRightsOfTheSheetBefore) {
@@ -185,7 +185,7 @@ TEST(WindowSheets, EverySheetsLayoutPathsAreKeptAndTheModulesNameTheirOwn) {
             EXPECT_EQ(m->layoutPaths(), paths);
         }
     }
-    EXPECT_EQ(modules, app::kSheetCount - 1);
+    EXPECT_EQ(modules, app::kSheetCount);
     EXPECT_TRUE(stored.contains("FormPanel.TabSheetWork.PanelGridWork.gridWork.<P>.FrozenCols"));
     EXPECT_TRUE(stored.contains(
         "FormPanel.TabSheetWork.PanelPost.ScrollBoxPostForm.cbAutoSumma.<P>.State"));

@@ -1,0 +1,288 @@
+#include "jet/ViewFilters.h"
+
+#include "jet/Emitter.h"
+#include "jet/Parser.h"
+
+namespace jet {
+
+namespace {
+
+using namespace sql;
+
+// Views read inside views read inside ... are followed this deep at most.
+constexpr int kMaxDepth = 8;
+
+const std::string& refName(const TableRef& t) {
+    return t.alias.empty() ? t.name : t.alias;
+}
+
+// A value the same for every row: a number, a date, a truth value or a parameter.
+bool isConstant(const Expr& e) {
+    switch (e.kind) {
+        case ExprKind::Integer:
+        case ExprKind::Real:
+        case ExprKind::Date:
+        case ExprKind::Bool:
+        case ExprKind::Param:
+            return true;
+        case ExprKind::Unary:
+            return e.text == "-" && e.args.size() == 1 && isConstant(*e.args[0]);
+        default:
+            return false;
+    }
+}
+
+ExprPtr copyConstant(const Expr& e) {
+    auto c = std::make_unique<Expr>();
+    c->kind = e.kind;
+    c->pos = e.pos;
+    c->ival = e.ival;
+    c->text = e.text;
+    for (const auto& a : e.args)
+        c->args.push_back(copyConstant(*a));
+    return c;
+}
+
+// The terms of a condition joined by AND.
+void andTerms(Expr* e, std::vector<Expr*>& out) {
+    if (!e)
+        return;
+    if (e->kind == ExprKind::Binary && e->text == "and") {
+        andTerms(e->args[0].get(), out);
+        andTerms(e->args[1].get(), out);
+        return;
+    }
+    out.push_back(e);
+}
+
+bool hasAggregate(const Expr* e) {
+    if (!e)
+        return false;
+    if (e->kind == ExprKind::Func && emit::isAggregateName(lower(e->text)))
+        return true;
+    for (const auto& a : e->args)
+        if (hasAggregate(a.get()))
+            return true;
+    return false;
+}
+
+void addCondition(SelectCore& core, const std::string& qualifier, const std::string& name,
+                  const Expr& value) {
+    auto column = std::make_unique<Expr>();
+    column->kind = ExprKind::Column;
+    column->qualifier = qualifier;
+    column->text = name;
+    auto equal = std::make_unique<Expr>();
+    equal->kind = ExprKind::Binary;
+    equal->text.push_back('=');
+    equal->args.push_back(std::move(column));
+    equal->args.push_back(copyConstant(value));
+    if (!core.where) {
+        core.where = std::move(equal);
+        return;
+    }
+    auto both = std::make_unique<Expr>();
+    both->kind = ExprKind::Binary;
+    both->text = "and";
+    both->args.push_back(std::move(core.where));
+    both->args.push_back(std::move(equal));
+    core.where = std::move(both);
+}
+
+// The name of the result column an item gives, or empty for a star.
+std::string itemName(const SelectItem& item) {
+    if (!item.alias.empty())
+        return item.alias;
+    if (item.expr->kind == ExprKind::Column)
+        return item.expr->text;
+    return {};
+}
+
+// The position of the item named `name` in a core; -1 when there is none, or more than one,
+// or a star might give it too.
+int itemIndex(const SelectCore& core, const std::string& name) {
+    int found = -1;
+    for (size_t i = 0; i < core.items.size(); ++i) {
+        const SelectItem& item = core.items[i];
+        if (item.expr->kind == ExprKind::Star)
+            return -1;
+        if (!iequals(itemName(item), name))
+            continue;
+        if (found >= 0)
+            return -1;
+        found = static_cast<int>(i);
+    }
+    return found;
+}
+
+bool groupsBy(const SelectCore& core, const Expr& column) {
+    const bool oneSource = core.from.size() == 1 && core.from[0]->kind != TableRef::Kind::Join;
+    for (const auto& g : core.groupBy) {
+        if (g->kind != ExprKind::Column || !iequals(g->text, column.text))
+            continue;
+        if (iequals(g->qualifier, column.qualifier) ||
+            (oneSource && (g->qualifier.empty() || column.qualifier.empty())))
+            return true;
+    }
+    return false;
+}
+
+enum class Placed { No, Yes, PastGroupingOrUnion };
+
+Placed placeInSelect(Select& s, const std::string& name, const Expr* value, int depth);
+
+// Places `column = value` in one core, or below it in its derived table. Nothing is
+// changed while `value` is null (a trial).
+Placed placeInCore(SelectCore& core, const Expr& column, const Expr* value, bool inUnion,
+                   int depth) {
+    if (core.top >= 0 || core.distinct || column.kind != ExprKind::Column)
+        return Placed::No;
+    if (core.groupBy.empty()) {
+        if (core.having)
+            return Placed::No;
+        for (const auto& item : core.items)
+            if (hasAggregate(item.expr.get()))
+                return Placed::No;
+    } else if (!groupsBy(core, column)) {
+        return Placed::No;
+    }
+    const bool past = inUnion || !core.groupBy.empty();
+    if (core.from.size() == 1 && core.from[0]->kind == TableRef::Kind::Derived &&
+        (column.qualifier.empty() || iequals(column.qualifier, core.from[0]->alias))) {
+        Select& sub = *core.from[0]->sub;
+        const Placed below = placeInSelect(sub, column.text, nullptr, depth + 1);
+        if (below != Placed::No) {
+            if (value)
+                placeInSelect(sub, column.text, value, depth + 1);
+            return past ? Placed::PastGroupingOrUnion : below;
+        }
+    }
+    if (value)
+        addCondition(core, column.qualifier, column.text, *value);
+    return past ? Placed::PastGroupingOrUnion : Placed::Yes;
+}
+
+// Places `name = value` in every core of `s` that the result column `name` comes from.
+Placed placeInSelect(Select& s, const std::string& name, const Expr* value, int depth) {
+    if (depth > kMaxDepth || s.cores.empty())
+        return Placed::No;
+    const int index = itemIndex(s.cores[0], name);
+    if (index < 0)
+        return Placed::No;
+    const bool inUnion = s.cores.size() > 1;
+    Placed result = Placed::Yes;
+    // A trial for every core first: the condition goes into all of them or none.
+    for (int pass = value ? 0 : 1; pass < 2; ++pass) {
+        const Expr* placing = pass == 0 ? nullptr : value;
+        for (SelectCore& core : s.cores) {
+            if (core.items.size() != s.cores[0].items.size() ||
+                (inUnion && core.items[index].expr->kind == ExprKind::Star))
+                return Placed::No;
+            const Placed p = placeInCore(core, *core.items[index].expr, placing, inUnion, depth);
+            if (p == Placed::No)
+                return Placed::No;
+            if (p == Placed::PastGroupingOrUnion)
+                result = p;
+        }
+    }
+    return result;
+}
+
+bool pushInto(Select& select, Catalog& catalog, int depth);
+
+// A core reading one view with `Column = constant` terms: reads the view's text with the
+// terms placed in it, when one of them gets past a grouping or a union.
+bool inlineView(SelectCore& core, Catalog& catalog, int depth) {
+    if (core.from.size() != 1 || core.from[0]->kind != TableRef::Kind::Table || !core.where)
+        return false;
+    TableRef& view = *core.from[0];
+    if (catalog.kind(view.name) != Catalog::Kind::View)
+        return false;
+    const auto* columns = catalog.columns(view.name);
+    const auto text = catalog.jetText(view.name);
+    if (!columns || !text)
+        return false;
+
+    std::vector<std::pair<std::string, const Expr*>> conditions;
+    std::vector<Expr*> terms;
+    andTerms(core.where.get(), terms);
+    for (const Expr* t : terms) {
+        if (t->kind != ExprKind::Binary || t->text != "=")
+            continue;
+        const Expr* a = t->args[0].get();
+        const Expr* b = t->args[1].get();
+        if (a->kind != ExprKind::Column)
+            std::swap(a, b);
+        if (a->kind != ExprKind::Column || !isConstant(*b) ||
+            !(a->qualifier.empty() || iequals(a->qualifier, refName(view))))
+            continue;
+        const Column* c = emit::findColumn(*columns, a->text);
+        // Texts group and compare by rules of their own; numbers, dates and keys do not.
+        if (!c || c->type == ColumnType::Unknown || types::isText(c->type))
+            continue;
+        conditions.emplace_back(a->text, b);
+    }
+    if (conditions.empty())
+        return false;
+
+    Statement body;
+    try {
+        body = parse(*text);
+    } catch (const Error&) {
+        return false;
+    }
+    if (body.kind != StmtKind::Select || !body.select)
+        return false;
+    bool past = false;
+    for (const auto& [name, value] : conditions) {
+        const Placed p = placeInSelect(*body.select, name, nullptr, depth);
+        if (p == Placed::No)
+            continue;
+        placeInSelect(*body.select, name, value, depth);
+        past = past || p == Placed::PastGroupingOrUnion;
+    }
+    if (!past)
+        return false;
+    // Views the conditions reached inside this one, in turn.
+    pushInto(*body.select, catalog, depth + 1);
+    auto derived = std::make_unique<TableRef>();
+    derived->kind = TableRef::Kind::Derived;
+    derived->pos = view.pos;
+    derived->alias = refName(view);
+    derived->viewText = true;
+    derived->sub = std::move(body.select);
+    core.from[0] = std::move(derived);
+    return true;
+}
+
+void pushIntoRef(TableRef& r, Catalog& catalog, int depth, bool& changed) {
+    if (r.kind == TableRef::Kind::Derived)
+        changed = pushInto(*r.sub, catalog, depth + 1) || changed;
+    if (r.kind == TableRef::Kind::Join) {
+        pushIntoRef(*r.left, catalog, depth, changed);
+        pushIntoRef(*r.right, catalog, depth, changed);
+    }
+}
+
+bool pushInto(Select& select, Catalog& catalog, int depth) {
+    if (depth > kMaxDepth)
+        return false;
+    bool changed = false;
+    for (SelectCore& core : select.cores) {
+        if (inlineView(core, catalog, depth)) {
+            changed = true;
+            continue;
+        }
+        for (auto& r : core.from)
+            pushIntoRef(*r, catalog, depth, changed);
+    }
+    return changed;
+}
+
+}  // namespace
+
+bool pushConditionsIntoViews(Select& select, Catalog& catalog) {
+    return pushInto(select, catalog, 0);
+}
+
+}  // namespace jet
