@@ -207,7 +207,8 @@ private:
     QPointer<data::Dataset> persons_;
     QString postViewName_;
     QString personPostViewName_;
-    bool inside_ = false;  // the focus is in the editor
+    bool inside_ = false;       // the focus is in the editor
+    bool photoGreyed_ = false;  // btnPhoto drawn greyed: the record has no picture
     bool currencyBusy_ = false;
     QTimer* hintTimer_;
     QPointer<QWidget> hintBox_;

@@ -2,7 +2,8 @@
 // program's image viewer.
 #include <QAction>
 #include <QDialog>
-#include <QGraphicsOpacityEffect>
+#include <QIcon>
+#include <QStyle>
 #include <QToolButton>
 
 #include "app/Texts.h"
@@ -27,19 +28,21 @@ void PostEditor::updatePhoto() {
     data::Dataset* d = pictureRecord(recordDataset);
     PhotoView->setEnabled(d != nullptr);
     const bool greyed = d && (d->isEmpty() || d->field(kImageFile).asString().isEmpty());
-    // Still enabled, but drawn pale while the record has no picture.
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(btnPhoto->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(btnPhoto);
-        effect->setOpacity(0.4);
-        btnPhoto->setGraphicsEffect(effect);
+    if (greyed == photoGreyed_)
+        return;
+    photoGreyed_ = greyed;
+    // Still enabled, but drawn with the greyed picture while the record has none.
+    const QIcon normal = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    if (greyed) {
+        const QSize size = btnPhoto->iconSize();
+        PhotoView->setIcon(QIcon(normal.pixmap(size, QIcon::Disabled)));
+    } else {
+        PhotoView->setIcon(normal);
     }
-    effect->setEnabled(greyed);
 }
 
 bool PostEditor::photoGreyed() const {
-    const QGraphicsEffect* effect = btnPhoto->graphicsEffect();
-    return effect && effect->isEnabled();
+    return photoGreyed_;
 }
 
 void PostEditor::photoView() {

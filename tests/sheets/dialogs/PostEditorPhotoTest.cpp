@@ -1,6 +1,8 @@
 // The record's picture from the posting editor: PhotoView follows the "ImageFile"
 // field of the shown sheet's record and stores the name chosen in the image viewer.
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QToolButton>
 
 #include "EditorFixture.h"
@@ -66,12 +68,15 @@ TEST_F(PhotoTest, EnabledOnlyForARecordWithAPictureFieldAndGreyedWhileItIsEmpty)
         EXPECT_EQ(editor->btnPhoto->isEnabled(), c.enabled);
         EXPECT_EQ(editor->photoGreyed(), c.greyed);
     }
+    const QImage greyedLook = editor->PhotoView->icon().pixmap(16).toImage();
     base.db->execute("update Works set ImageFile = 'C:\\pics\\wall.jpg' where ID_Work = :I",
                      {{"I", works.field("ID_Work").value()}});
     data::ReopenKeepPosition(works);
     editor->updateEnabled();
     EXPECT_TRUE(editor->PhotoView->isEnabled());
     EXPECT_FALSE(editor->photoGreyed());
+    // The picture on the button is not the greyed one any more.
+    EXPECT_NE(editor->PhotoView->icon().pixmap(16).toImage(), greyedLook);
 }
 
 TEST_F(PhotoTest, OkWithAnotherNameStoresItCancelAndTheSameNameLeaveTheRecord) {
