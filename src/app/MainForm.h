@@ -261,6 +261,17 @@ public:
     // tests answer in their place.
     std::function<int(QDialog& dialog)> execDialog;
 
+    // --- printouts (MainFormPrint.cpp)
+    // The grid the focus is in within this window (a TZarnDBGrid or one of its own
+    // widgets), nullptr when none.
+    browse::TZarnDBGrid* focusedGrid() const;
+    // Preview (File menu, tool bar, btnPrint): on the two chart sheets the month chart's
+    // printout, elsewhere the focused grid's printout headed by the current object's
+    // path, both in the program's one preview.
+    void PreviewExecute();
+    // Preview is enabled exactly while the focus is in a grid.
+    void PreviewUpdate();
+
 signals:
     void loginFinished(bool ok);
 
@@ -282,6 +293,7 @@ private:
     void placeSharedPieces(int page);
     void placeInto(QWidget* piece, QWidget* target);
     void wireRecordCommands();
+    void wirePreview();
     void updateCommandStates();
     bool decideAccess(char letter);
     void showFailure(std::exception_ptr error);
@@ -331,6 +343,8 @@ private:
     std::unique_ptr<GridLayouts> gridLayouts_;
     std::unique_ptr<tree::TreeMessages> treeMessages_;
     std::unique_ptr<data::TZarnADODataSet> dsObjectTree_;
+    // Preview follows the application's focus changes until the window goes.
+    QMetaObject::Connection previewFocusWatch_;
     std::unique_ptr<tree::ObjectTree> objectTree_;
     std::unique_ptr<tree::TCopyOrMoveForm> CopyOrMoveForm;
     std::unique_ptr<tree::CopyToNode> copyToNode_;

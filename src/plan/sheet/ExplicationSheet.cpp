@@ -14,6 +14,7 @@
 #include "browse/GridColumn.h"
 #include "browse/GridLayoutStore.h"
 #include "browse/ZarnDBGrid.h"
+#include "output/ui/ImageBoxForm.h"
 #include "output/ui/calc/CalcForm.h"
 #include "plan/ElemKinds.h"
 #include "plan/PlanEditor.h"
@@ -84,6 +85,10 @@ void ExplicationSheet::build() {
     context().guard(editor_->dsExplicParam);
     auto* layout = page()->layout() ? page()->layout() : new QVBoxLayout(page());
     panel_ = new ExplicationPanel(*editor_, context().texts(), page());
+    panel_->viewPicture = [this](const QString& file) {
+        return output::ui::viewPicture(
+            page(), [this](const QString& key) { return context().texts().text(key); }, file);
+    };
     postSlot_ = new QWidget(page());
     postSlot_->setObjectName(QStringLiteral("PanelExplicPost"));
     new QVBoxLayout(postSlot_);
