@@ -47,7 +47,8 @@ void PlanEditor::ImageViewed(bool ok, const QString& file) {
     if (!CurElem) {
         return;
     }
-    if (ok && !file.isEmpty() && file != CurElem->ImageFile) {
+    // The viewer's Clear hands back an empty name: that, too, is another name.
+    if (ok && file != CurElem->ImageFile) {
         CurElem->ImageFile = file;
         CurElem->Modified = true;
     }

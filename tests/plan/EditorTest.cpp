@@ -484,6 +484,16 @@ TEST_F(PlanEditorTest, PicturesAreKeptWithTheElement) {
     EXPECT_TRUE(s.file.isEmpty());
     EXPECT_TRUE(s.label.startsWith("TNS_NOTFOUND \r\n")) << s.label.toStdString();
     EXPECT_EQ(s.label.remove("\r\n"), "TNS_NOTFOUND " + missing);
+    // Cancel keeps the name; the viewer's Clear followed by OK takes it away.
+    ed.windowClosing();
+    ed.SetCurElem(b);
+    ed.ImageViewed(false, QString());
+    EXPECT_EQ(b->ImageFile, missing);
+    EXPECT_FALSE(b->Modified);
+    ed.ImageViewed(true, QString());
+    EXPECT_TRUE(b->ImageFile.isEmpty());
+    EXPECT_TRUE(b->Modified);
+    ed.ImageViewed(true, missing);
     ed.ImageCleared();
     EXPECT_TRUE(b->ImageFile.isEmpty());
     ed.SetCurElem(nullptr);
