@@ -170,9 +170,15 @@ ReportData TDMReport::wayBill(const MarkedRows& marked, int sort) const {
 
 ReportData TDMReport::wayBillAsFilled(int sort) const {
     ReportData out;
-    out.tables[QStringLiteral("frxWayBill")] =
-        read(sort == 1 ? "select * from WayBillTemp order by Mat;"
-                       : "select * from WayBillTemp order by NDate;");
+    DataTable rows = read(sort == 1 ? "select * from WayBillTemp order by Mat;"
+                                    : "select * from WayBillTemp order by NDate;");
+    // Each row's share of the VAT the total includes (18 %): their running sum is the
+    // VAT of the running total.
+    const int summa = rows.fieldIndex(QStringLiteral("Summa"));
+    rows.fields << QStringLiteral("VAT");
+    for (auto& row : rows.rows)
+        row.push_back(row[summa].isNull() ? QVariant() : QVariant(row[summa].toDouble() * 0.18));
+    out.tables[QStringLiteral("frxWayBill")] = std::move(rows);
     out.functions[QStringLiteral("Propis")] = propis();
     return out;
 }
