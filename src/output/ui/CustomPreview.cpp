@@ -1,0 +1,408 @@
+#include "output/ui/CustomPreview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "output/ui/DocumentExport.h"
+
+namespace output::ui {
+
+namespace {
+
+QPointer<TfCustomPreview>& theInstance() {
+    static QPointer<TfCustomPreview> window;
+    return window;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumSize(75, 25);
+    return b;
+}
+
+// A file name made of the document's title.
+QString fileBase(const QString& title) {
+    QString name = title.trimmed();
+    static const QString bad = QStringLiteral("\\/:*?\"<>|");
+    for (QChar& c : name)
+        if (bad.contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    return name.isEmpty() ? QStringLiteral("document") : name;
+}
+
+// The first extension of a save dialog's filter: "Rich text (*.rtf)" gives "rtf".
+QString filterSuffix(const QString& filter) {
+    const int star = filter.indexOf(QStringLiteral("*."));
+    if (star < 0)
+        return {};
+    int end = star + 2;
+    while (end < filter.size() && filter[end].isLetterOrNumber())
+        ++end;
+    return filter.mid(star + 2, end - star - 2);
+}
+
+const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
+const QString kJpegFilter = QStringLiteral("JPEG pages (*.jpg)");
+
+}  // namespace
+
+TfCustomPreview::TfCustomPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("fCustomPreview"));
+    setWindowTitle(QStringLiteral("Custom preview form"));
+    buildWidgets();
+    resize(900, 700);
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    updateState();
+}
+
+TfCustomPreview::~TfCustomPreview() = default;
+
+TfCustomPreview* TfCustomPreview::instance(QWidget* parent) {
+    QPointer<TfCustomPreview>& window = theInstance();
+    if (!window) {
+        window = new TfCustomPreview(parent ? parent->window() : nullptr);
+        if (!window->parent())
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
+    }
+    return window;
+}
+
+TfCustomPreview* TfCustomPreview::existingInstance() {
+    return theInstance();
+}
+
+void TfCustomPreview::buildWidgets() {
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("PanelTop"));
+    auto* row = new QHBoxLayout(top);
+    row->setContentsMargins(4, 4, 4, 4);
+    bPrint = button(top, "bPrint", QStringLiteral("Print"));
+    bPrinterSetupDialog = button(top, "bPrinterSetupDialog", QStringLiteral("Printer setup"));
+    bFirstPage = button(top, "bFirstPage", QStringLiteral("|<"));
+    bPrevPage = button(top, "bPrevPage", QStringLiteral("< Previous"));
+    bNextPage = button(top, "bNextPage", QStringLiteral("Next >"));
+    bLastPage = button(top, "bLastPage", QStringLiteral(">|"));
+    bZoomIn = button(top, "bZoomIn", QStringLiteral("Zoom in"));
+    bZoomOut = button(top, "bZoomOut", QStringLiteral("Zoom out"));
+    bFitWidth = button(top, "bFitWidth", QStringLiteral("Fit width"));
+    for (QPushButton* b : {bFirstPage, bLastPage})
+        b->setMinimumWidth(30);
+    editFind = new QLineEdit(top);
+    editFind->setObjectName(QStringLiteral("editFind"));
+    editFind->setPlaceholderText(QStringLiteral("Find"));
+    editFind->setMaximumWidth(160);
+    bFind = button(top, "bFind", QStringLiteral("Find"));
+    bExport = new QToolButton(top);
+    bExport->setObjectName(QStringLiteral("bExport"));
+    bExport->setText(QStringLiteral("Export"));
+    bExport->setPopupMode(QToolButton::InstantPopup);
+    bExport->setMinimumSize(75, 25);
+    bExport->setMenu(new QMenu(bExport));
+    bStop = button(top, "bStop", QStringLiteral("Stop"));
+    bClose = button(top, "bClose", QStringLiteral("Close"));
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             bPrint, bPrinterSetupDialog, bFirstPage, bPrevPage, bNextPage, bLastPage, bZoomIn,
+             bZoomOut, bFitWidth, editFind, bFind, bExport, bStop, bClose})
+        row->addWidget(w);
+    row->addStretch();
+
+    printer_.setOutputFormat(QPrinter::NativeFormat);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    listOutline = new QListWidget(split);
+    listOutline->setObjectName(QStringLiteral("listOutline"));
+    PreviewBox1 = new QPrintPreviewWidget(&printer_, split);
+    PreviewBox1->setObjectName(QStringLiteral("PreviewBox1"));
+    PreviewBox1->installEventFilter(this);
+    for (QWidget* child : PreviewBox1->findChildren<QWidget*>())
+        child->installEventFilter(this);
+    split->addWidget(listOutline);
+    split->addWidget(PreviewBox1);
+    split->setStretchFactor(1, 1);
+    split->setSizes({180, 720});
+    listOutline->hide();
+
+    StatusBar1 = new QLabel(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setContentsMargins(6, 2, 6, 2);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(top);
+    column->addWidget(split, 1);
+    column->addWidget(StatusBar1);
+
+    connect(PreviewBox1, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter* printer) { paintDocument(printer); });
+    connect(PreviewBox1, &QPrintPreviewWidget::previewChanged, this, [this] { updateState(); });
+    connect(bPrint, &QPushButton::clicked, this, [this] { print(); });
+    connect(bPrinterSetupDialog, &QPushButton::clicked, this, [this] { pageSetup(); });
+    connect(bFirstPage, &QPushButton::clicked, this, [this] { goToPage(1); });
+    connect(bPrevPage, &QPushButton::clicked, this, [this] { goToPage(currentPage() - 1); });
+    connect(bNextPage, &QPushButton::clicked, this, [this] { goToPage(currentPage() + 1); });
+    connect(bLastPage, &QPushButton::clicked, this, [this] { goToPage(pageCount()); });
+    connect(bZoomIn, &QPushButton::clicked, PreviewBox1, [this] { PreviewBox1->zoomIn(); });
+    connect(bZoomOut, &QPushButton::clicked, PreviewBox1, [this] { PreviewBox1->zoomOut(); });
+    connect(bFitWidth, &QPushButton::clicked, PreviewBox1, &QPrintPreviewWidget::fitToWidth);
+    auto find = [this] {
+        if (!editFind->text().isEmpty() && !findText(editFind->text()))
+            StatusBar1->setText(statusText() + QStringLiteral(" - \"") + editFind->text() +
+                                QStringLiteral("\" not found"));
+    };
+    connect(bFind, &QPushButton::clicked, this, find);
+    connect(editFind, &QLineEdit::returnPressed, this, find);
+    connect(bStop, &QPushButton::clicked, this, [this] { stop(); });
+    connect(bClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(listOutline, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { goToPage(item->data(Qt::UserRole).toInt() + 1); });
+    connect(listOutline, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { goToPage(item->data(Qt::UserRole).toInt() + 1); });
+}
+
+void TfCustomPreview::setDocument(std::shared_ptr<const PagedDocument> document,
+                                  std::vector<PreviewExport> exports) {
+    if (printing_)
+        stop();
+    document_ = std::move(document);
+    exports_ = std::move(exports);
+    lastFind_.clear();
+
+    QMenu* menu = bExport->menu();
+    menu->clear();
+    const QStringList filters = exportFilters();
+    for (int i = 0; i < filters.size(); ++i)
+        menu->addAction(filters[i] + QStringLiteral("..."), this,
+                        [this, i] { exportWithDialog(i); });
+
+    fillOutline();
+    refresh();
+    PreviewBox1->fitToWidth();
+    goToPage(1);
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    updateState();
+}
+
+void TfCustomPreview::fillOutline() {
+    listOutline->clear();
+    if (document_)
+        for (const PagedDocument::OutlineEntry& e : document_->outline()) {
+            auto* item = new QListWidgetItem(e.text, listOutline);
+            item->setData(Qt::UserRole, e.page);
+        }
+    listOutline->setVisible(listOutline->count() > 0);
+}
+
+void TfCustomPreview::refresh() {
+    PreviewBox1->updatePreview();
+    updateState();
+}
+
+void TfCustomPreview::setUserPageLayout(const std::optional<QPageLayout>& layout) {
+    userLayout_ = layout;
+    refresh();
+}
+
+void TfCustomPreview::paintDocument(QPrinter* printer) {
+    if (!document_ || printing_)
+        return;
+    printing_ = true;
+    stopRequested_ = false;
+    updateState();
+
+    const QPageLayout own = document_->pageLayout();
+    printer->setPageLayout(userLayout_ ? *userLayout_ : own);
+    QPainter painter;
+    if (painter.begin(printer)) {
+        const double dpi = printer->resolution();
+        const QRectF paintRect = printer->pageLayout().paintRectPixels(printer->resolution());
+        // On paper the user chose, the document's page is scaled to fit it.
+        double k = 1.0;
+        if (userLayout_) {
+            const QSizeF mine = own.fullRect(QPageLayout::Millimeter).size();
+            const QSizeF theirs = userLayout_->fullRect(QPageLayout::Millimeter).size();
+            if (mine.width() > 0 && mine.height() > 0)
+                k = std::min(theirs.width() / mine.width(), theirs.height() / mine.height());
+        }
+        const int count = document_->pageCount();
+        for (int page = 0; page < count; ++page) {
+            if (page > 0) {
+                // Let Stop be pressed between pages.
+                QCoreApplication::processEvents();
+                if (stopRequested_)
+                    break;
+                printer->newPage();
+            }
+            painter.save();
+            painter.translate(-paintRect.topLeft());
+            painter.scale(k, k);
+            document_->paintPage(painter, page, dpi);
+            painter.restore();
+        }
+        painter.end();
+    }
+    printing_ = false;
+    stopRequested_ = false;
+    PreviewBox1->update();
+}
+
+bool TfCustomPreview::eventFilter(QObject* watched, QEvent* event) {
+    // While the pages are recorded anew the view must not paint the old ones, which the
+    // recording frees, when Stop is given its chance between pages.
+    if (printing_ && event->type() == QEvent::Paint)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+int TfCustomPreview::pageCount() const {
+    return PreviewBox1->pageCount();
+}
+
+int TfCustomPreview::currentPage() const {
+    return PreviewBox1->currentPage();
+}
+
+void TfCustomPreview::goToPage(int page) {
+    if (page < 1 || page > pageCount())
+        return;
+    PreviewBox1->setCurrentPage(page);
+    updateState();
+}
+
+QString TfCustomPreview::statusText() const {
+    return QStringLiteral("Page ") + QString::number(currentPage()) + QStringLiteral(" of ") +
+           QString::number(pageCount());
+}
+
+void TfCustomPreview::updateState() {
+    const int page = currentPage(), count = pageCount();
+    bStop->setEnabled(printing_);
+    bClose->setEnabled(!printing_);
+    bPrint->setEnabled(!printing_ && document_ && count > 0);
+    bPrinterSetupDialog->setEnabled(!printing_ && document_);
+    bExport->setEnabled(!printing_ && document_);
+    bFirstPage->setEnabled(!printing_ && page > 1);
+    bPrevPage->setEnabled(!printing_ && page > 1);
+    bNextPage->setEnabled(!printing_ && page < count);
+    bLastPage->setEnabled(!printing_ && page < count);
+    bFind->setEnabled(!printing_ && document_);
+    StatusBar1->setText(statusText());
+    setWindowTitle(QStringLiteral("Custom preview form - ") +
+                   (document_ ? document_->title() : QString()));
+}
+
+bool TfCustomPreview::findText(const QString& text) {
+    if (!document_ || text.isEmpty() || pageCount() == 0)
+        return false;
+    const int count = pageCount();
+    // The same text again goes on past the page of the last match.
+    const int start = (text == lastFind_ ? currentPage() : currentPage() - 1) % count;
+    lastFind_ = text;
+    for (int i = 0; i < count; ++i) {
+        const int page = (start + i) % count;
+        for (const PagedDocument::TextRun& run : document_->pageTexts(page))
+            if (run.text.contains(text, Qt::CaseInsensitive)) {
+                goToPage(page + 1);
+                return true;
+            }
+    }
+    return false;
+}
+
+QStringList TfCustomPreview::exportFilters() const {
+    QStringList filters{kPdfFilter, kJpegFilter};
+    for (const PreviewExport& e : exports_)
+        filters << e.filter;
+    return filters;
+}
+
+bool TfCustomPreview::exportTo(int index, const QString& path) {
+    if (!document_ || index < 0)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool ok = false;
+    if (index == 0)
+        ok = writePdf(*document_, path);
+    else if (index == 1)
+        ok = !writeJpegPages(*document_, path).isEmpty();
+    else if (size_t(index - 2) < exports_.size() && exports_[index - 2].write)
+        ok = exports_[index - 2].write(path);
+    QApplication::restoreOverrideCursor();
+    return ok;
+}
+
+void TfCustomPreview::exportWithDialog(int index) {
+    const QStringList filters = exportFilters();
+    if (index < 0 || index >= filters.size() || !document_)
+        return;
+    if (lastExportDir_.isEmpty())
+        lastExportDir_ = QDir::homePath();
+    const QString suffix = filterSuffix(filters[index]);
+    const QString proposed = lastExportDir_ + QLatin1Char('/') + fileBase(document_->title()) +
+                             (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    // The dialog asks before a file is overwritten.
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Export"), proposed, filters[index]);
+    if (path.isEmpty())
+        return;
+    lastExportDir_ = QFileInfo(path).absolutePath();
+    if (!exportTo(index, path))
+        QMessageBox::critical(this, QStringLiteral("Error"),
+                              QStringLiteral("Could not write \"%1\"").arg(path));
+}
+
+void TfCustomPreview::print() {
+    if (!document_)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(userLayout_ ? *userLayout_ : document_->pageLayout());
+    printer.setDocName(document_->title());
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, std::max(1, pageCount()));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    paintDocument(&printer);
+    updateState();
+}
+
+void TfCustomPreview::pageSetup() {
+    if (!document_)
+        return;
+    QPrinter printer;
+    printer.setPageLayout(userLayout_ ? *userLayout_ : document_->pageLayout());
+    QPageSetupDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        setUserPageLayout(printer.pageLayout());
+}
+
+void showPreview(QWidget* parent, std::shared_ptr<const output::PagedDocument> document,
+                 std::vector<PreviewExport> exports) {
+    TfCustomPreview::instance(parent)->setDocument(std::move(document), std::move(exports));
+}
+
+}  // namespace output::ui
