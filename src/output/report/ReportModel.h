@@ -95,7 +95,9 @@ struct Band {
 
 // A section: a header, one data band printed per row of its table, optionally a detail
 // band per row of a detail table whose `detailKey` equals the data row's `masterKey`,
-// and a footer. An invisible section prints nothing and counts nothing.
+// and a footer. An invisible section prints nothing and counts nothing. A section whose
+// table has no rows prints nothing either, unless `printIfEmpty` (its header and footer
+// then print); a section without a `source` prints its header and footer.
 struct Section {
     QString name;    // shown in the preview's outline (the header's title)
     QString source;  // the table the data band runs over
@@ -105,6 +107,7 @@ struct Section {
     QString detailSource, masterKey, detailKey;
     Band footer;
     bool visible = true;
+    bool printIfEmpty = false;
 };
 
 struct ReportLayout {
