@@ -71,6 +71,7 @@ class TAboutForm;
 class NotesPanel;
 class ProgramDatabase;
 class RecordCommands;
+class ReportCommands;
 class Sheet;
 class SheetHost;
 
@@ -282,6 +283,9 @@ private:
     void placeSharedPieces(int page);
     void placeInto(QWidget* piece, QWidget* target);
     void wireRecordCommands();
+    // The report commands (MainFormReports.cpp).
+    void wireReportCommands();
+    void personWorkMarked(const QString& viewName, const std::vector<int>& keys);
     void updateCommandStates();
     bool decideAccess(char letter);
     void showFailure(std::exception_ptr error);
@@ -341,6 +345,7 @@ private:
     SheetState state_;
     std::unique_ptr<SheetHost> host_;
     RecordCommands* commands_ = nullptr;
+    ReportCommands* reports_ = nullptr;
     std::unique_ptr<data::TZarnADODataSet> dsPost_;
     std::unique_ptr<data::TZarnADODataSet> dsPerson2_;
     std::vector<std::function<void()>> lookups_;

@@ -30,6 +30,7 @@ int runSupplyRequired(const std::vector<std::string>& args, Io& io);
 int runDevicePeriod(const std::vector<std::string>& args, Io& io);
 int runCopy(const std::vector<std::string>& args, Io& io);
 int runRights(const std::vector<std::string>& args, Io& io);
+int runReport(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -105,6 +106,13 @@ const std::vector<Command>& commands() {
          "works, assignments, supplies, consumption, devices, payments, incoming, plan, persons",
          runCopy},
         {"rights", "DB ROLE", "print the access code each sheet gets for role ROLE", runRights},
+        {"report",
+         "DB --kind common|waybill|paysheet [--object ID] [--sections 0,5,...] [--from "
+         "YYYY-MM-DD] [--to YYYY-MM-DD] [--last-days N] [--sort date|name] [--month YYYY-MM] "
+         "[--rows ID,...] [--lang FILE] --out FILE",
+         "write the common report, the waybill of supplies or the pay sheet of assignments "
+         "(--rows in marking order) as .pdf .rtf .xlsx .html .csv or .txt",
+         runReport},
     };
     return list;
 }

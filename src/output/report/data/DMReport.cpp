@@ -65,7 +65,12 @@ double TDMReport::sum(const DataTable& table, const QString& field) {
 }
 
 std::function<QString(const QString&)> TDMReport::propis() const {
-    std::shared_ptr<words::TInWord> words = words_;
+    return propisFunction(words_);
+}
+
+std::function<QString(const QString&)> propisFunction(std::shared_ptr<words::TInWord> words) {
+    if (!words)
+        words = std::make_shared<words::TInWord>();  // the built-in words
     return [words](const QString& amount) {
         try {
             return words::Propis(*words, amount);

@@ -26,6 +26,11 @@ struct MarkedRows {
     std::vector<int> keys;
 };
 
+// The report function Propis over these words: the amount in words of the number in
+// its text ("1234-5" is 1234.5); a text that is no number gives "". No words: the
+// built-in table.
+std::function<QString(const QString&)> propisFunction(std::shared_ptr<words::TInWord> words);
+
 // The report data module: the datasets of the three reports read through the
 // connection and handed to the layouts as tables under their report names
 // (frxWork ... frxExplication, frxExplicParam, frxObject, frxWayBill), with the

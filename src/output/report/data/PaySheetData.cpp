@@ -37,6 +37,19 @@ void PaySheetTables::rebuild(const std::vector<PaySheetRow>& marked) {
     }
 }
 
+const std::vector<int>& MarkingOrder::update(const std::vector<int>& selected) {
+    std::vector<int> next;
+    next.reserve(selected.size());
+    for (int key : order_)
+        if (std::find(selected.begin(), selected.end(), key) != selected.end())
+            next.push_back(key);
+    for (int key : selected)
+        if (std::find(next.begin(), next.end(), key) == next.end())
+            next.push_back(key);
+    order_ = std::move(next);
+    return order_;
+}
+
 std::vector<PaySheetRow> readPaySheetRows(jet::Connection& connection,
                                           const std::vector<int>& keys) {
     std::vector<PaySheetRow> out;

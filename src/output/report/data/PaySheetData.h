@@ -25,6 +25,18 @@ struct PaySheetTables {
     void rebuild(const std::vector<PaySheetRow>& marked);
 };
 
+// The order in which rows were marked, followed over the grid's successive
+// selections: rows still marked keep their place, newly marked ones come last (in the
+// order given), unmarked ones leave.
+class MarkingOrder {
+public:
+    const std::vector<int>& update(const std::vector<int>& selected);
+    const std::vector<int>& keys() const { return order_; }
+
+private:
+    std::vector<int> order_;
+};
+
 // The assignments of these keys from the work-assignment view, in the order given
 // (a key with no row is left out).
 std::vector<PaySheetRow> readPaySheetRows(jet::Connection& connection,
