@@ -1,7 +1,10 @@
 // The window's report commands over the reports sheet, offscreen: which choice enables
 // the two buttons, the error boxes of refused documents, the pay sheet's marking, the
 // common report in the preview with its page count, and the word-processor file.
+#include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include "FrameFixture.h"
@@ -18,6 +21,7 @@ class ReportCommandsTest : public FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
+        connection->execute("update ObjectTree set Path = \"Объект 1\" where ID = 2;");
         page->setObjectName(QStringLiteral("TabSheetCommonReport"));
         sheet = app::sheetInfo("TabSheetCommonReport")->factory(context, page);
         reports = dynamic_cast<summary::CommonReportSheet*>(sheet.get());
@@ -128,6 +132,8 @@ TEST_F(ReportCommandsTest, WordReportWritesReportRtfAndOpensIt) {
     const QByteArray rtf = f.readAll();
     EXPECT_TRUE(rtf.startsWith("{\\rtf"));
     EXPECT_FALSE(rtf.contains("\\page"));  // the common report flows
+    EXPECT_TRUE(rtf.contains("\\'d1\\'f2\\'e5\\'ed\\'fb") || rtf.contains("\\u1057"))
+        << rtf.toStdString();  // the row "Стены", in the code page or as Unicode
 }
 
 }  // namespace
