@@ -141,7 +141,8 @@ Section gridSection(const SectionDef& def, const QString& table, const TextOf& t
                                           4, 6, true, c.align));
         TextObject t =
             text(field(table, QString::fromLatin1(c.field)), c.x, 0, c.w, kLine, 6, false, c.align);
-        t.stretch = !c.number;
+        // Names and other long texts grow their line; short columns (unit, currency) do not.
+        t.stretch = !c.number && c.w >= 20;
         if (c.number)
             t.format = kNumber;
         s.data.texts.push_back(t);
