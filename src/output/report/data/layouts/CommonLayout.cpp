@@ -1,6 +1,7 @@
 #include "output/report/data/layouts/LayoutParts.h"
 #include "output/report/data/layouts/Layouts.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace report {
@@ -31,7 +32,9 @@ struct Column {
 const Column kUnit{"Unit", 70, 13, "TNS_UNIT", HAlign::Center};
 const Column kAmount{"Amount", 85, 9, "TNS_AMOUNT", HAlign::Right, true};
 const Column kCost{"Cost", 96, 14, "TNS_COST", HAlign::Right, true};
-const Column kCurrency{"Name_Currency", 111, 6, "", HAlign::Right};
+// The currency's name starts at its place and may use the room before the UE column's
+// figures (the names are wider than its 6 mm).
+const Column kCurrency{"Name_Currency", 111, 9, ""};
 const Column kUE{"SummaUE", 118, 14, "", HAlign::Right, true};
 const Column kDoll{"SummaDoll", 134, 14, "", HAlign::Right, true};
 const Column kEuro{"SummaEuro", 150, 14, "", HAlign::Right, true};
@@ -136,9 +139,12 @@ Section gridSection(const SectionDef& def, const QString& table, const TextOf& t
     s.header.texts.push_back(sectionTitle(QString::fromLatin1(def.titleMemo), title));
     s.data.heightMm = kLine;
     for (const Column& c : def.columns) {
-        if (*c.label)
-            s.header.texts.push_back(text(textOf(QString::fromLatin1(c.label)), c.x, kLabelTop, c.w,
-                                          4, 6, true, c.align));
+        if (*c.label) {
+            // A label over a narrow right-aligned column reaches further left, whole.
+            const double w = c.align == HAlign::Right ? std::max(c.w, 16.0) : c.w;
+            s.header.texts.push_back(text(textOf(QString::fromLatin1(c.label)), c.x + c.w - w,
+                                          kLabelTop, w, 4, 6, true, c.align));
+        }
         TextObject t =
             text(field(table, QString::fromLatin1(c.field)), c.x, 0, c.w, kLine, 6, false, c.align);
         // Names and other long texts grow their line; short columns (unit, currency) do not.

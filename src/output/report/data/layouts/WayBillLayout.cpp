@@ -32,7 +32,7 @@ ReportLayout wayBillLayout() {
     // The header, its fields filled in by hand.
     Band& h = r.pageHeader;
     h.heightMm = 55;
-    h.texts.push_back(boxed(bold(QStringLiteral("Название  компании:"), 0, 0, 196, 6, 10)));
+    h.texts.push_back(boxed(bold(QStringLiteral("Название  компании:"), 0, 0, 198, 6, 10)));
     h.texts.push_back(boxed(bold(QStringLiteral("ИНН:"), 0, 7, 53, 6, 10)));
     h.texts.push_back(boxed(bold(QStringLiteral("Адрес:"), 55, 7, 143, 6, 10)));
     h.texts.push_back(bold(QStringLiteral("НАКЛАДНАЯ №"), 70, 15, 50, 7, 14));
