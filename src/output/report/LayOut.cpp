@@ -45,13 +45,15 @@ struct CompiledBand {
 struct EvaluatedBand {
     double height = 0;
     std::vector<PlacedText> texts;
+    std::vector<const TextObject*> pendingCount;  // per text: holds the page count mark
 };
 
 class Engine final : public detail::EvalContext {
 public:
     Engine(const ReportLayout& layout, const ReportData& data, int totalPages);
 
-    bool usesTotalPages() const { return usesTotalPages_; }
+    // The page count is used inside a function or arithmetic: a second pass is needed.
+    bool needsSecondPass() const { return totalPagesNested_; }
     LaidOutReport run();
 
     QVariant field(int ref) const override;
@@ -87,7 +89,12 @@ private:
     const ReportLayout& layout_;
     const ReportData& data_;
     int totalPages_ = 0;
-    bool usesTotalPages_ = false;
+    bool totalPagesNested_ = false;
+    struct PendingCount {
+        std::size_t page, text;
+        const TextObject* object;
+    };
+    std::vector<PendingCount> pendingCounts_;
 
     std::vector<TableState> tables_;
     QHash<QString, int> tableIds_;  // by lower-case name
@@ -114,7 +121,7 @@ private:
 
     EvaluatedBand evaluate(const CompiledBand& band);
     void place(const CompiledBand& band, EvaluatedBand& evaluated, double top);
-    void flow(const CompiledBand& band, int rowTable = -1);
+    void flow(const CompiledBand& band, int rowTable = -1, double keepWithMm = 0);
     void startPage();
     void finishPage();
     void runSection(SectionPlan& plan);
@@ -162,8 +169,9 @@ Engine::Engine(const ReportLayout& layout, const ReportData& data, int totalPage
             const int keyColumn = fieldColumn(plan.detailTable, s.detailKey);
             if (detail && keyColumn >= 0)
                 for (std::size_t r = 0; r < detail->rows.size(); ++r)
-                    plan.detailRows[detail->rows[r][keyColumn].toString()].push_back(
-                        static_cast<int>(r));
+                    if (keyColumn < static_cast<int>(detail->rows[r].size()))
+                        plan.detailRows[detail->rows[r][keyColumn].toString()].push_back(
+                            static_cast<int>(r));
         }
         sections_.push_back(std::move(plan));
     }
@@ -211,7 +219,7 @@ CompiledBand Engine::compile(const Band& band, PlacedBandKind kind, int section)
         const auto byName = t.name.isEmpty() ? data_.variables.end() : data_.variables.find(t.name);
         const QString& text = byName != data_.variables.end() ? byName->second : t.text;
         c.texts.push_back({&t, Template(text, resolver_)});
-        usesTotalPages_ = usesTotalPages_ || c.texts.back().tpl.usesTotalPages();
+        totalPagesNested_ = totalPagesNested_ || c.texts.back().tpl.totalPagesNested();
         bottom = std::max(bottom, t.rectMm.bottom());
     }
     for (const LineObject& l : band.lines)
@@ -274,6 +282,7 @@ EvaluatedBand Engine::evaluate(const CompiledBand& band) {
     EvaluatedBand e;
     e.height = band.nominalHeight;
     e.texts.reserve(band.texts.size());
+    e.pendingCount.reserve(band.texts.size());
     for (const CompiledText& c : band.texts) {
         const TextObject& o = *c.object;
         PlacedText p;
@@ -299,6 +308,7 @@ EvaluatedBand Engine::evaluate(const CompiledBand& band) {
         p.frames = o.frames;
         p.frameWidthMm = o.frameWidthMm;
         p.wordWrap = o.wordWrap;
+        e.pendingCount.push_back(totalPages_ < 0 && c.tpl.usesTotalPages() ? &o : nullptr);
         e.texts.push_back(std::move(p));
     }
     // A grown band keeps its boxed row closed: framed texts that reached its foot
@@ -316,9 +326,13 @@ void Engine::place(const CompiledBand& band, EvaluatedBand& evaluated, double to
     const double width = paper_.width() - left - layout_.page.marginsMm.right();
     const int index = static_cast<int>(page.bands.size());
     page.bands.push_back({band.kind, QRectF(left, top, width, evaluated.height), band.section});
-    for (PlacedText& t : evaluated.texts) {
+    for (std::size_t i = 0; i < evaluated.texts.size(); ++i) {
+        PlacedText& t = evaluated.texts[i];
         t.rectMm.translate(left, top);
         t.band = index;
+        if (evaluated.pendingCount[i])
+            pendingCounts_.push_back(
+                {result_.pages.size() - 1, page.texts.size(), evaluated.pendingCount[i]});
         page.texts.push_back(std::move(t));
     }
     for (const LineObject& l : band.band->lines)
@@ -327,13 +341,14 @@ void Engine::place(const CompiledBand& band, EvaluatedBand& evaluated, double to
         sectionFirstPage_ = static_cast<int>(result_.pages.size()) - 1;
 }
 
-// Places a band where the last one ended, on the next page when it does not fit. A
-// row of `rowTable` enters the page's and the report's sums once its page is known.
-void Engine::flow(const CompiledBand& band, int rowTable) {
+// Places a band where the last one ended, on the next page when it (and `keepWithMm`
+// below it) does not fit. A row of `rowTable` enters the page's and the report's sums
+// once its page is known.
+void Engine::flow(const CompiledBand& band, int rowTable, double keepWithMm) {
     if (!band.present)
         return;
     EvaluatedBand e = evaluate(band);
-    if (pageHasBody_ && y_ + e.height > bodyBottom_ + kEpsilonMm) {
+    if (pageHasBody_ && y_ + e.height + keepWithMm > bodyBottom_ + kEpsilonMm) {
         finishPage();
         startPage();
         e = evaluate(band);
@@ -384,7 +399,9 @@ void Engine::runSection(SectionPlan& plan) {
         a.section = 0;
     sectionFirstPage_ = -1;
 
-    flow(plan.header);
+    // A section header does not stay alone at the foot of a page: it goes on with room
+    // for its first row.
+    flow(plan.header, -1, rows > 0 && plan.data.present ? plan.data.nominalHeight : 0);
     if (plan.data.present && rows > 0) {
         for (int r = 0; r < rows; ++r) {
             tables_[plan.sourceTable].current = r;
@@ -425,17 +442,30 @@ LaidOutReport Engine::run() {
         runSection(plan);
     flow(summary_);
     finishPage();
+    // The page count is known now: it replaces its marks.
+    const int total = static_cast<int>(result_.pages.size());
+    for (const PendingCount& p : pendingCounts_) {
+        PlacedText& t = result_.pages[p.page].texts[p.text];
+        const QString& format = p.object->format;
+        const QString count =
+            format.isEmpty() ? QString::number(total) : formatNumber(total, format);
+        if (t.text == detail::kTotalPagesMark)
+            t.number = total;
+        t.text.replace(detail::kTotalPagesMark, count);
+    }
+    pendingCounts_.clear();
     return std::move(result_);
 }
 
 }  // namespace
 
 LaidOutReport layOut(const ReportLayout& layout, const ReportData& data) {
-    Engine engine(layout, data, 0);
+    // The page count is known once the pages are laid out. Alone in its brackets it is
+    // written in afterwards; inside a function or a sum the pages are laid out again.
+    Engine engine(layout, data, -1);
     LaidOutReport report = engine.run();
-    if (!engine.usesTotalPages())
+    if (!engine.needsSecondPass())
         return report;
-    // The page count is known once the pages are laid out: lay them out again with it.
     Engine second(layout, data, static_cast<int>(report.pages.size()));
     return second.run();
 }

@@ -25,6 +25,11 @@ void drawFrames(QPainter& painter, const QRectF& r, int frames, double widthPx) 
         painter.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+bool sameFace(const TextFont& a, const TextFont& b) {
+    return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline && a.family == b.family;
+}
+
 }  // namespace
 
 QPageLayout ReportDocument::pageLayout() const {
@@ -47,15 +52,20 @@ void ReportDocument::paintPage(QPainter& painter, int index, double dpi) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Most texts share a few fonts: the painter's font is set only when it changes.
+    const TextFont* current = nullptr;
     for (const PlacedText& t : page.texts) {
         const QRectF box = toDots(t.rectMm);
         if (t.frames != FrameNone)
             drawFrames(painter, box, t.frames, std::max(t.frameWidthMm * k, 0.5));
         if (t.text.isEmpty())
             continue;
-        QFont font = detail::makeFont(t.font);
-        font.setPointSizeF(font.pointSizeF() * fontScale);
-        painter.setFont(font);
+        if (!current || !sameFace(*current, t.font)) {
+            QFont font = detail::makeFont(t.font);
+            font.setPointSizeF(font.pointSizeF() * fontScale);
+            painter.setFont(font);
+            current = &t.font;
+        }
         painter.setPen(t.font.color);
         const QRectF inner = box.adjusted(detail::kTextGapXMm * k, detail::kTextGapYMm * k,
                                           -detail::kTextGapXMm * k, -detail::kTextGapYMm * k);

@@ -413,6 +413,8 @@ Template::Template(const QString& text, const RefResolver& resolver) {
             if (!literal.isEmpty())
                 pieces_.push_back({std::move(literal), nullptr});
             literal.clear();
+            if (totalPages && expr->op != Expr::Op::TotalPages)
+                totalPagesNested_ = true;
             pieces_.push_back({{}, std::move(expr)});
             usesTotalPages_ = usesTotalPages_ || totalPages;
         } else {
@@ -431,7 +433,12 @@ Template::~Template() = default;
 QString Template::evaluate(const EvalContext& context, const QString& format,
                            std::optional<double>& number) const {
     number.reset();
+    const auto pendingCount = [&context](const Expr& e) {
+        return e.op == Expr::Op::TotalPages && context.totalPages() < 0;
+    };
     if (pieces_.size() == 1 && pieces_[0].expr) {
+        if (pendingCount(*pieces_[0].expr))
+            return QString(kTotalPagesMark);
         Value v = pieces_[0].expr->eval(context);
         // A text that reads as a number is one when a format asks for a number.
         if (!v.isNumber && (format.isEmpty() || !readNumber(v.text, v.number)))
@@ -443,6 +450,10 @@ QString Template::evaluate(const EvalContext& context, const QString& format,
     for (const Piece& p : pieces_) {
         if (!p.expr) {
             out += p.literal;
+            continue;
+        }
+        if (pendingCount(*p.expr)) {
+            out += kTotalPagesMark;
             continue;
         }
         const Value v = p.expr->eval(context);

@@ -65,7 +65,11 @@ public:
     QString evaluate(const EvalContext& context, const QString& format,
                      std::optional<double>& number) const;
 
+    // [TotalPages#] anywhere; and inside a function or arithmetic (not alone in its
+    // brackets). While the page count is unknown (EvalContext::totalPages() < 0) a
+    // bracket holding it alone prints kTotalPagesMark, to be replaced once it is known.
     bool usesTotalPages() const { return usesTotalPages_; }
+    bool totalPagesNested() const { return totalPagesNested_; }
     bool isConstant() const { return pieces_.size() <= 1 && (pieces_.empty() || !pieces_[0].expr); }
 
 private:
@@ -75,6 +79,9 @@ private:
     };
     std::vector<Piece> pieces_;
     bool usesTotalPages_ = false;
+    bool totalPagesNested_ = false;
 };
+
+inline constexpr QChar kTotalPagesMark = QChar(0xE000);
 
 }  // namespace report::detail

@@ -42,9 +42,15 @@ double TextMeasurer::heightMm(const TextFont& font, double widthMm, const QStrin
     const QString key = font.family + QLatin1Char('/') + QString::number(font.pointSize) +
                         (font.bold ? QLatin1Char('b') : QLatin1Char('-')) +
                         (font.italic ? QLatin1Char('i') : QLatin1Char('-'));
-    auto& fm = metrics_[key];
-    if (!fm)
-        fm = std::make_shared<QFontMetricsF>(makeFont(font), &device_);
+    FontCache& cache = fonts_[key];
+    if (!cache.metrics)
+        cache.metrics = std::make_shared<QFontMetricsF>(makeFont(font), &device_);
+    const QString textKey = QString::number(widthMm) + QLatin1Char('|') +
+                            (wordWrap ? QLatin1Char('w') : QLatin1Char('-')) + text;
+    const auto known = cache.heights.constFind(textKey);
+    if (known != cache.heights.constEnd())
+        return *known;
+    const QFontMetricsF* fm = cache.metrics.get();
     const double pxPerMm = kMeasureDpi / kMmPerInch;
     const double widthPx = std::max(0.0, widthMm - 2 * kTextGapXMm) * pxPerMm;
     double heightPx = 0;
@@ -54,7 +60,11 @@ double TextMeasurer::heightMm(const TextFont& font, double widthMm, const QStrin
         heightPx = fm->boundingRect(QRectF(0, 0, widthPx, 1e7),
                                     alignFlags(HAlign::Left, VAlign::Top, wordWrap), text)
                        .height();
-    return heightPx / pxPerMm + 2 * kTextGapYMm;
+    const double height = heightPx / pxPerMm + 2 * kTextGapYMm;
+    if (cache.heights.size() > 4096)
+        cache.heights.clear();
+    cache.heights.insert(textKey, height);
+    return height;
 }
 
 }  // namespace report::detail

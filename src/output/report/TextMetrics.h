@@ -32,8 +32,12 @@ public:
     double heightMm(const TextFont& font, double widthMm, const QString& text, bool wordWrap);
 
 private:
+    struct FontCache {
+        std::shared_ptr<QFontMetricsF> metrics;
+        QHash<QString, double> heights;  // by width and text: report rows repeat texts
+    };
     QImage device_;
-    QHash<QString, std::shared_ptr<QFontMetricsF>> metrics_;
+    QHash<QString, FontCache> fonts_;
 };
 
 }  // namespace report::detail

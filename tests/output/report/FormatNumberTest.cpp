@@ -41,6 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
         // other pictures: thousands, fixed decimals, literal text around the digits
         FormatCase{1234567.5, "#,##0.00", "1,234,567.50"}, FormatCase{0.5, "0.00", "0.50"},
         FormatCase{12.5, "0.00 руб", "12.50 руб"}, FormatCase{3, "000", "003"},
+        // halves round away from zero as the number reads, whatever its binary form
+        FormatCase{216.135, "#.00", "216.14"}, FormatCase{222.255, "%2.2f", "222.26"},
+        FormatCase{1.005, "%2.2f", "1.01"}, FormatCase{-2.675, "0.##", "-2.68"},
+        FormatCase{0.125, "0.##", "0.13"}, FormatCase{0.005, "0.##", "0.01"},
+        FormatCase{0.0004, "#.00", ".00"}, FormatCase{999.995, "0.##", "1000"},
+        FormatCase{123456789012.345, "0.##", "123456789012.35"},
+        FormatCase{-3.5, "%+08.2f", "-0003.50"}, FormatCase{3.5, "%+.1f", "+3.5"},
+        FormatCase{3.5, "%-6.1f", "3.5   "}, FormatCase{2, "%f", "2.000000"},
         // no format or one we cannot read: the number as it comes
         FormatCase{12.5, "", "12.5"}, FormatCase{100, "", "100"}, FormatCase{2.5, "%s", "2.5"}));
 

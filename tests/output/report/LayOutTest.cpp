@@ -250,7 +250,9 @@ TEST(LayOutTest, DetailRowsFollowTheirMasterRowByKey) {
 TEST(LayOutTest, TitleOnceHeaderEveryPageAndPageCount) {
     ReportLayout l = plainLayout();
     l.title = band(20, {text(QStringLiteral("Отчёт"), {0, 0, 60, 6})});
-    l.pageHeader = band(7, {text(QStringLiteral("Лист [Page#] из [TotalPages#]"), {0, 0, 60, 4})});
+    l.pageHeader = band(7, {text(QStringLiteral("Лист [Page#] из [TotalPages#]"), {0, 0, 60, 4}),
+                            text(QStringLiteral("[TotalPages#]"), {60, 0, 10, 4}, "0.00"),
+                            text(QStringLiteral("ещё [TotalPages# - Page#]"), {70, 0, 20, 4})});
     l.sections.push_back(rowsSection(QStringLiteral("Rows"), QStringLiteral("T"), 10));
     const LaidOutReport r = layOut(l, oneTable(60));
     // 257 - 20 - 7 = 230 on the first page (23 rows), 250 after (25 rows): 23 + 25 + 12.
@@ -258,7 +260,12 @@ TEST(LayOutTest, TitleOnceHeaderEveryPageAndPageCount) {
     for (std::size_t p = 0; p < r.pages.size(); ++p) {
         EXPECT_EQ(countBands(r.pages[p], PlacedBandKind::Title), p == 0 ? 1 : 0);
         EXPECT_EQ(textsOf(r.pages[p], PlacedBandKind::PageHeader),
-                  QStringList{QStringLiteral("Лист %1 из 3").arg(p + 1)});
+                  (QStringList{QStringLiteral("Лист %1 из 3").arg(p + 1), QStringLiteral("3.00"),
+                               QStringLiteral("ещё %1").arg(2 - p)}));
+        for (const PlacedText& t : r.pages[p].texts)
+            if (t.text == QStringLiteral("3.00")) {
+                EXPECT_EQ(t.number, std::optional<double>(3));
+            }
     }
     EXPECT_EQ(countBands(r.pages[0], PlacedBandKind::Data), 23);
     // The title stands above the page header on the first page.
@@ -310,6 +317,56 @@ TEST(LayOutTest, BlankUnlessPositiveAndMaxChars) {
     EXPECT_EQ(printed, (QStringList{"2.50", "Штука", "", "Лак", "", "Клей"}));
     EXPECT_TRUE(r.pages[0].texts[0].number.has_value());
     EXPECT_FALSE(r.pages[0].texts[2].number.has_value());
+}
+
+TEST(LayOutTest, SectionHeaderGoesOnWithItsFirstRow) {
+    ReportLayout l = plainLayout();
+    Section first = rowsSection(QStringLiteral("A"), QStringLiteral("A"), 10);
+    Section second = rowsSection(QStringLiteral("B"), QStringLiteral("B"), 10);
+    second.header = band(18, {text(QStringLiteral("Заголовок B"), {0, 8, 40, 5})});
+    l.sections = {first, second};
+    ReportData d;
+    // 23 rows take 230 of the 257 mm: the header (18) fits, its first row would not.
+    d.tables[QStringLiteral("A")] = numberedTable(23);
+    d.tables[QStringLiteral("B")] = numberedTable(2);
+    const LaidOutReport r = layOut(l, d);
+    ASSERT_EQ(r.pages.size(), 2u);
+    EXPECT_EQ(countBands(r.pages[0], PlacedBandKind::Header), 0);
+    ASSERT_FALSE(r.pages[1].bands.empty());
+    EXPECT_EQ(r.pages[1].bands[0].kind, PlacedBandKind::Header);
+    EXPECT_EQ(r.outline.at(1).page, 1);
+}
+
+TEST(LayOutTest, WaybillFooterWritesTheRunningTotalInWords) {
+    ReportLayout l = plainLayout();
+    l.pageFooterUnderLastRow = true;
+    l.pageFooter = band(
+        10, {text(QStringLiteral("Итого"), {0, 0, 20, 4}),
+             text(QStringLiteral("[Sum(<frxWayBill.\"Summa\">)]"), {20, 0, 30, 4}, "#.00"),
+             text(QStringLiteral("[Sum(<frxWayBill.\"Summa\">) * 0.18]"), {50, 0, 30, 4}, "#.00"),
+             text(QStringLiteral("[Propis(Sum(<frxWayBill.\"Summa\">))]"), {0, 5, 160, 4})});
+    Section s;
+    s.source = QStringLiteral("frxWayBill");
+    s.data = band(100, {text(QStringLiteral("[frxWayBill.\"Summa\"]"), {0, 0, 30, 4}, "#.00")});
+    l.sections = {s};
+    ReportData d;
+    DataTable t;
+    t.fields = {QStringLiteral("Summa")};
+    t.rows = {{1000.5}, {200.25}, {34}};
+    d.tables[QStringLiteral("frxWayBill")] = t;
+    QStringList arguments;
+    d.functions[QStringLiteral("Propis")] = [&arguments](const QString& a) {
+        arguments << a;
+        return QStringLiteral("прописью ") + a;
+    };
+    // Rows of 100 mm: two on the first page, one on the second.
+    const LaidOutReport r = layOut(l, d);
+    ASSERT_EQ(r.pages.size(), 2u);
+    EXPECT_EQ(textsOf(r.pages[0], PlacedBandKind::PageFooter),
+              (QStringList{"Итого", "1200.75", "216.14", "прописью 1200.75"}));
+    EXPECT_EQ(textsOf(r.pages[1], PlacedBandKind::PageFooter),
+              (QStringList{"Итого", "1234.75", "222.26", "прописью 1234.75"}));
+    EXPECT_EQ(arguments, (QStringList{"1200.75", "1234.75"}));
 }
 
 TEST(LayOutTest, BandTallerThanAPageStandsAloneOnItsPage) {

@@ -77,6 +77,46 @@ TEST(ReportPdfTest, PdfHasThePagesAndTheCyrillicTexts) {
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Итого")));
 }
 
+// pdftotext's box of the first word equal to `word` on the first page, in points.
+QRectF wordBox(const QString& pdf, const QString& word) {
+    const QString html = runTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    static const QRegularExpression re(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+        "yMax=\"([\\d.]+)\">([^<]*)</word>");
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(5) == word)
+            return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    }
+    return {};
+}
+
+TEST(ReportPdfTest, TextsStandWhereTheLayoutPutsThem) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    ASSERT_TRUE(writePdf(threePages(), pdf));
+    // The title's text box starts at the left margin (30 mm) and the top margin (20 mm),
+    // its text 0.5 mm inside; 10 pt high.
+    constexpr double ptPerMm = 72 / 25.4;
+    const QRectF title = wordBox(pdf, QStringLiteral("Объект:"));
+    ASSERT_FALSE(title.isNull());
+    EXPECT_NEAR(title.left(), 30.5 * ptPerMm, 1.5);
+    EXPECT_NEAR(title.top(), 20.25 * ptPerMm, 2.5);
+    EXPECT_NEAR(title.height(), 10 * 1.15, 3);
+    // The first row right under the title band (12 mm); the value of the 23rd row,
+    // 22 rows of 10 mm lower, 50 mm from the margin.
+    const QRectF first = wordBox(pdf, QStringLiteral("r1"));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_NEAR(first.top(), 32.25 * ptPerMm, 2.5);
+    const QRectF value = wordBox(pdf, QStringLiteral("23"));
+    ASSERT_FALSE(value.isNull());
+    EXPECT_NEAR(value.left(), 80.5 * ptPerMm, 1.5);
+    EXPECT_NEAR(value.top(), 252.25 * ptPerMm, 2.5);
+}
+
 TEST(ReportPdfTest, LandscapePdfAndAFileThatCannotBeWritten) {
     if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
         GTEST_SKIP() << "poppler-utils missing";
