@@ -22,6 +22,8 @@ using output::rtf::PlacedCell;
 using output::rtf::PlacedRow;
 
 constexpr double kTwipsPerMm = 1440.0 / 25.4;
+// Two points: more than the one-point line of a page break.
+constexpr int kBreakLineTwips = 40;
 
 int twips(double mm) {
     return static_cast<int>(std::lround(mm * kTwipsPerMm));
@@ -106,7 +108,12 @@ void writePositioned(const LaidOutReport& report, output::rtf::PagedWriter& writ
             const double bottom = i + 1 < rows.size()
                                       ? std::max(rows[i + 1].topMm, rows[i].topMm + 0.1)
                                       : rows[i].bottomMm;
-            writer.addRow(placedRow(rows[i], left, twips(bottom - rows[i].topMm)));
+            int height = twips(bottom - rows[i].topMm);
+            // The page's last row leaves room for the line that carries the page break, so
+            // a footer standing on the bottom margin does not push it onto a page of its own.
+            if (i + 1 == rows.size() && p + 1 < report.pages.size())
+                height = std::max(kBreakLineTwips, height - kBreakLineTwips);
+            writer.addRow(placedRow(rows[i], left, height));
         }
     }
 }

@@ -35,8 +35,10 @@ bool exportText(const LaidOutReport& report, const QString& path) {
             out += QStringLiteral("\f\n");
         for (const TextRow& row : exporting::pageRows(report.pages[p], static_cast<int>(p))) {
             QStringList cells;
+            // A tab inside a text would make a cell of its own: it becomes a blank too.
             for (const PlacedText* t : row.cells)
-                cells << exporting::singleLine(t->text);
+                cells << exporting::singleLine(t->text).replace(QLatin1Char('\t'),
+                                                                QLatin1Char(' '));
             out += cells.join(QLatin1Char('\t'));
             out += QLatin1Char('\n');
         }

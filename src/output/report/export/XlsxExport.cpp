@@ -29,6 +29,12 @@ int shownDecimals(const QString& text) {
     return n;
 }
 
+// The value as a spreadsheet keeps it: fifteen significant digits, so that the noise
+// of binary arithmetic (10.5 * 0.9 = 9.450000000000001) does not show in the cell.
+double spreadsheetNumber(double value) {
+    return QString::number(value, 'g', 15).toDouble();
+}
+
 // The workbook's formats, one per distinct look.
 class Formats {
 public:
@@ -125,7 +131,7 @@ bool exportXlsx(const LaidOutReport& report, const QString& path) {
                 continue;
             const lxw_col_t column = lxw_col_t(cell.column);
             if (t.number) {
-                worksheet_write_number(sheet, out, column, *t.number,
+                worksheet_write_number(sheet, out, column, spreadsheetNumber(*t.number),
                                        formats.get(t, shownDecimals(t.text)));
             } else {
                 worksheet_write_string(sheet, out, column, t.text.toUtf8().constData(),
