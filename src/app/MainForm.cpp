@@ -129,6 +129,7 @@ TMainForm::TMainForm(const ProgramFiles& files, std::unique_ptr<TextSource> lang
     setCentralWidget(central);
     buildMenus();
     buildBrowsing();
+    wirePreview();
 
     auto* status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar"));
@@ -210,7 +211,7 @@ void TMainForm::buildActions() {
             this, &TMainForm::RestoreDB);
     connect(add("ImportJet", "TNS_IMPORT_JET"), &QAction::triggered, this,
             [this] { importJetFile(this, *texts_, *messages_, files_); });
-    // The preview of the shown grid comes with the printouts; until then it is disabled.
+    // Enabled while the focus is in a grid (wirePreview).
     add("Preview", "TNS_PREVIEW", QStyle::SP_FileDialogContentsView)->setEnabled(false);
     QAction* exit = add("FileExit1", "TNS_EXIT", QStyle::SP_DialogCloseButton);
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));

@@ -262,6 +262,17 @@ public:
     // tests answer in their place.
     std::function<int(QDialog& dialog)> execDialog;
 
+    // --- printouts (MainFormPrint.cpp)
+    // The grid the focus is in within this window (a TZarnDBGrid or one of its own
+    // widgets), nullptr when none.
+    browse::TZarnDBGrid* focusedGrid() const;
+    // Preview (File menu, tool bar, btnPrint): on the two chart sheets the month chart's
+    // printout, elsewhere the focused grid's printout headed by the current object's
+    // path, both in the program's one preview.
+    void PreviewExecute();
+    // Preview is enabled exactly while the focus is in a grid.
+    void PreviewUpdate();
+
 signals:
     void loginFinished(bool ok);
 
@@ -286,6 +297,7 @@ private:
     // The report commands (MainFormReports.cpp).
     void wireReportCommands();
     void personWorkMarked(const QString& viewName, const std::vector<int>& keys);
+    void wirePreview();
     void updateCommandStates();
     bool decideAccess(char letter);
     void showFailure(std::exception_ptr error);

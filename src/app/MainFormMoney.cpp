@@ -131,6 +131,10 @@ void TMainForm::givePostEditorTheSheet() {
     postEditor_->setPersonPostViewName(state_.PersonPostViewName);
     postEditor_->setObjectTree(dsObjectTree_.get());
     postEditor_->setPersonList(dsPerson2_.get());
+    postEditor_->recordDataset = [this] {
+        Sheet* s = activeSheet();
+        return s ? s->editDataset() : nullptr;
+    };
     postEditor_->paySheetShown = [this] {
         const int p = activePage();
         const QString n = p >= 0 ? FormPanel->widget(p)->objectName() : QString();

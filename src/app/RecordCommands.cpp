@@ -18,8 +18,9 @@ RecordCommands::RecordCommands(Buttons& buttons, QWidget* window,
     const std::pair<const char*, void (Sheet::*)()> commands[] = {
         {"btnFirst", &Sheet::First},   {"btnPrior", &Sheet::Prior},   {"btnNext", &Sheet::Next},
         {"btnLast", &Sheet::Last},     {"btnInsert", &Sheet::Insert}, {"btnSame", &Sheet::Same},
-        {"btnDelete", &Sheet::Delete}, {"btnPrint", &Sheet::Print},
+        {"btnDelete", &Sheet::Delete},
     };
+    // btnPrint is the window's Preview command (TMainForm::wirePreview).
     for (const auto& [name, command] : commands) {
         connect(buttons_.at(QString::fromLatin1(name)), &QToolButton::clicked, this,
                 [this, c = command] { run(c); });

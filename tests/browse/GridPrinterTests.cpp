@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +12,7 @@
 #include <set>
 
 #include "GridFixture.h"
+#include "browse/GridDocument.h"
 #include "browse/GridPrinter.h"
 
 using namespace browse;
@@ -173,4 +176,62 @@ TEST(GridPrinter, PrintingWritesOnePageOfTheDeviceForEachPageOfTheLayout) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString body = QString::fromLatin1(f.readAll());
     EXPECT_EQ(body.count(QRegularExpression("/Type\\s*/Page(?!s)")), int(pages.size()));
+}
+
+// The printout as the preview's document: the printer's pages for the paper, painted
+// at any resolution.
+TEST(GridDocument, HasThePrintersPagesForThePaperAndEveryRowOnce) {
+    struct Paper {
+        const char* what;
+        QPageLayout layout;
+        bool severalPages;
+    } papers[] = {
+        {"A4 portrait", browse::GridDocument::defaultLayout(), false},
+        {"small card",
+         QPageLayout(QPageSize(QSizeF(70, 40), QPageSize::Millimeter), QPageLayout::Portrait,
+                     QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter),
+         true},
+    };
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(paper.what);
+        PrintedPayments pp;
+        const browse::GridDocument doc(*pp.g.grid, pp.printer.pageHeader(), paper.layout);
+        EXPECT_EQ(doc.title(), pp.printer.pageHeader());
+        // The printer's own lay-out of the printable area, at two resolutions.
+        for (int dpi : {300, 600}) {
+            const QRectF area = paper.layout.paintRectPixels(dpi);
+            EXPECT_EQ(doc.pageCount(), int(pp.printer.layout(area.size(), dpi).size())) << dpi;
+        }
+        EXPECT_EQ(doc.pageCount() > 1, paper.severalPages);
+        QStringList all;
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            TextPage device;
+            QPainter p(&device);
+            doc.paintPage(p, i, 96);
+            p.end();
+            all << device.texts();
+            // Find reads the same texts as are painted.
+            QStringList found;
+            for (const auto& run : doc.pageTexts(i))
+                found << run.text;
+            for (const char* name : {"Sidorov", "Antonov"})
+                EXPECT_EQ(found.count(name), device.texts().count(name)) << i;
+        }
+        EXPECT_EQ(all.count("Object 15: Flat on Lenina 3"), doc.pageCount());
+        for (const char* name : {"Sidorov", "Antonov"})
+            EXPECT_EQ(all.count(name), 1) << name;
+    }
+}
+
+TEST(GridDocument, AGridThatHasGonePaintsNothing) {
+    auto pp = std::make_unique<PrintedPayments>();
+    const browse::GridDocument doc(*pp->g.grid, QStringLiteral("header"));
+    ASSERT_EQ(doc.pageCount(), 1);
+    pp.reset();
+    TextPage device;
+    QPainter p(&device);
+    doc.paintPage(p, 0, 96);
+    p.end();
+    EXPECT_TRUE(device.texts().isEmpty());
+    EXPECT_TRUE(doc.pageTexts(0).empty());
 }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -183,8 +184,12 @@ void TfCustomPreview::buildWidgets() {
 
 void TfCustomPreview::setDocument(std::shared_ptr<const PagedDocument> document,
                                   std::vector<PreviewExport> exports) {
-    if (printing_)
+    if (printing_) {
+        // The painting going on ends at its next page; the new document follows it.
+        pending_ = Pending{std::move(document), std::move(exports)};
         stop();
+        return;
+    }
     document_ = std::move(document);
     exports_ = std::move(exports);
     lastFind_.clear();
@@ -229,13 +234,15 @@ void TfCustomPreview::setUserPageLayout(const std::optional<QPageLayout>& layout
 }
 
 void TfCustomPreview::paintDocument(QPrinter* printer) {
-    if (!document_ || printing_)
+    // Kept for the whole painting, whatever happens to document_ meanwhile.
+    const std::shared_ptr<const PagedDocument> document = document_;
+    if (!document || printing_)
         return;
     printing_ = true;
     stopRequested_ = false;
     updateState();
 
-    const QPageLayout own = document_->pageLayout();
+    const QPageLayout own = document->pageLayout();
     printer->setPageLayout(userLayout_ ? *userLayout_ : own);
     QPainter painter;
     if (painter.begin(printer)) {
@@ -249,9 +256,12 @@ void TfCustomPreview::paintDocument(QPrinter* printer) {
             if (mine.width() > 0 && mine.height() > 0)
                 k = std::min(theirs.width() / mine.width(), theirs.height() / mine.height());
         }
-        const int count = document_->pageCount();
-        for (int page = 0; page < count; ++page) {
-            if (page > 0) {
+        // A printer may ask for a range of pages (from 1; 0 means all of them).
+        const int count = document->pageCount();
+        const int first = printer->fromPage() > 0 ? printer->fromPage() - 1 : 0;
+        const int last = printer->toPage() > 0 ? std::min(count, printer->toPage()) : count;
+        for (int page = first; page < last; ++page) {
+            if (page > first) {
                 // Let Stop be pressed between pages.
                 QCoreApplication::processEvents();
                 if (stopRequested_)
@@ -261,7 +271,7 @@ void TfCustomPreview::paintDocument(QPrinter* printer) {
             painter.save();
             painter.translate(-paintRect.topLeft());
             painter.scale(k, k);
-            document_->paintPage(painter, page, dpi);
+            document->paintPage(painter, page, dpi);
             painter.restore();
         }
         painter.end();
@@ -269,6 +279,14 @@ void TfCustomPreview::paintDocument(QPrinter* printer) {
     printing_ = false;
     stopRequested_ = false;
     PreviewBox1->update();
+    if (pending_)
+        QTimer::singleShot(0, this, [this] {
+            if (!pending_)
+                return;
+            Pending next = std::move(*pending_);
+            pending_.reset();
+            setDocument(std::move(next.document), std::move(next.exports));
+        });
 }
 
 bool TfCustomPreview::eventFilter(QObject* watched, QEvent* event) {

@@ -77,6 +77,12 @@ private:
     std::shared_ptr<const PagedDocument> document_;
     std::vector<PreviewExport> exports_;
     std::optional<QPageLayout> userLayout_;
+    // A document given while the pages of the last one were painted.
+    struct Pending {
+        std::shared_ptr<const PagedDocument> document;
+        std::vector<PreviewExport> exports;
+    };
+    std::optional<Pending> pending_;
     QPrinter printer_;
     bool printing_ = false;
     bool stopRequested_ = false;

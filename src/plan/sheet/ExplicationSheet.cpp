@@ -7,6 +7,7 @@
 #include "app/Texts.h"
 #include "browse/ErrorBoundary.h"
 #include "browse/ZarnDBGrid.h"
+#include "output/ui/ImageBoxForm.h"
 #include "plan/ElemKinds.h"
 #include "plan/PlanEditor.h"
 #include "plan/widgets/ExplicationPanel.h"
@@ -51,6 +52,10 @@ void ExplicationSheet::build() {
     context().guard(editor_->dsExplicParam);
     auto* layout = page()->layout() ? page()->layout() : new QVBoxLayout(page());
     panel_ = new ExplicationPanel(*editor_, context().texts(), page());
+    panel_->viewPicture = [this](const QString& file) {
+        return output::ui::viewPicture(
+            page(), [this](const QString& key) { return context().texts().text(key); }, file);
+    };
     postSlot_ = new QWidget(page());
     postSlot_->setObjectName(QStringLiteral("PanelExplicPost"));
     new QVBoxLayout(postSlot_);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -159,7 +160,9 @@ void PostEditor::buildControls() {
     AccountMinus->setToolTip(texts_.text(QStringLiteral("TNS_ACCOUNTMINUS_HINT")));
     PhotoView = new QAction(this);
     PhotoView->setObjectName(QStringLiteral("PhotoView"));
-    PhotoView->setEnabled(false);  // until the image viewer is built
+    PhotoView->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    PhotoView->setToolTip(texts_.text(QStringLiteral("TNS_IMAGE_VIEW")));
+    PhotoView->setEnabled(false);  // until a record with a picture field is shown
     auto actionButton = [&](const char* name, QAction* action) {
         auto* b = new QToolButton(body);
         b->setObjectName(QString::fromLatin1(name));
@@ -250,6 +253,7 @@ void PostEditor::buildControls() {
     connect(btnCourse, &QToolButton::clicked, this, &PostEditor::courseRequested);
     connect(AccountPlus, &QAction::triggered, this, &PostEditor::accountPlus);
     connect(AccountMinus, &QAction::triggered, this, &PostEditor::accountMinus);
+    connect(PhotoView, &QAction::triggered, this, &PostEditor::photoView);
     for (browse::DBEdit* box :
          {static_cast<browse::DBEdit*>(editCost), static_cast<browse::DBEdit*>(editSumma)}) {
         box->lineEdit()->installEventFilter(this);
@@ -336,6 +340,7 @@ void PostEditor::updateEnabled() {
         viewHas("ID_Post") && viewHas("ID_Object") && !(paySheetShown && paySheetShown());
     AccountPlus->setEnabled(pays);
     AccountMinus->setEnabled(pays);
+    updatePhoto();
 }
 
 bool PostEditor::inEditor(QWidget* w) const {

@@ -84,6 +84,9 @@ public:
     // Shows a dialog modally and returns its result (QDialog::exec by default;
     // tests answer in its place).
     std::function<int(QDialog& dialog)> execDialog;
+    // The shown sheet's edit dataset (the source of the Insert command): the record
+    // whose picture PhotoView shows.
+    std::function<data::Dataset*()> recordDataset;
 
     // The currency list of editCurrency ("select * from [Currency] order by
     // Name_Currency;"), read again by refreshLookups().
@@ -115,6 +118,13 @@ public:
     QString amountHint(QWidget* box) const;
     // Moves the view one row (Up: -1, Down: +1) and reopens it keeping the row.
     void moveView(int step);
+    // The record's picture (PhotoView): its "ImageFile" in the image viewer; a name
+    // changed there with OK is stored (edit, set, post).
+    void photoView();
+    // PhotoView's state: enabled when the record has the field "ImageFile", the button
+    // greyed while the field is empty.
+    void updatePhoto();
+    bool photoGreyed() const;
 
     // --- Controls -------------------------------------------------------------------
     QScrollArea* ScrollBoxPostForm;

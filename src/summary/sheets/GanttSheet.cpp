@@ -4,8 +4,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -23,7 +21,9 @@
 #include "data/Helpers.h"
 #include "data/ZarnADODataSet.h"
 #include "db/SqlRunner.h"
+#include "output/ui/DocumentPreview.h"
 #include "summary/GanttCells.h"
+#include "summary/GanttDocument.h"
 #include "summary/GanttPainter.h"
 #include "summary/GanttRows.h"
 #include "summary/sheets/MonthPanel.h"
@@ -348,14 +348,10 @@ void GanttSheet::Print() {
     QStringList titles;
     for (const QString& f : chartTextFields(kind_))
         titles << viewDataset()->displayLabel(viewDataset()->fieldIndex(f.toStdString()));
-    GanttPainter painter(kind_, monthPanel_->month(), rows, titles);
-    const QString header = pageHeader();
-    QPrinter printer;
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintPreviewDialog dialog(&printer, page());
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-            [&painter, &header](QPrinter* device) { painter.print(*device, header); });
-    dialog.exec();
+    // The chart is drawn anew from its rows, page by page, into the program's preview.
+    auto document =
+        std::make_shared<GanttDocument>(kind_, monthPanel_->month(), rows, titles, pageHeader());
+    output::ui::showPreview(page(), std::move(document));
 }
 
 std::unique_ptr<app::Sheet> makeGanttWorkSheet(app::SheetContext& context, QWidget* page) {

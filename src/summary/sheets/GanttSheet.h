@@ -23,7 +23,7 @@ class MonthPanel;
 // is done) or the supplies (a disc on the request, purchase and delivery days). The grid
 // is read only over the month view, generated again before every open; the panel above
 // chooses the month, the panel below edits the current row's dates, and leaving it
-// moves the bar at once. Print shows the whole chart in the print preview.
+// moves the bar at once. Print shows the whole chart in the program's preview.
 class GanttSheet : public sheets::DatasetSheet {
     Q_OBJECT
 public:

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QListWidget>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -65,6 +67,20 @@ TEST(CustomPreview, ShowsEveryPageWithPageOfPagesAndCaption) {
     EXPECT_FALSE(buttonOf(w, "bNextPage")->isEnabled());
     buttonOf(w, "bFirstPage")->click();
     EXPECT_EQ(w->currentPage(), 1);
+
+    // Opened fitting the page width; zoom in and out leave it, fit width comes back.
+    auto* box = w->findChild<QPrintPreviewWidget*>(QStringLiteral("PreviewBox1"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    const double fitted = box->zoomFactor();
+    buttonOf(w, "bZoomIn")->click();
+    EXPECT_EQ(box->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    EXPECT_GT(box->zoomFactor(), fitted);
+    buttonOf(w, "bZoomOut")->click();
+    buttonOf(w, "bZoomOut")->click();
+    EXPECT_LT(box->zoomFactor(), fitted);
+    buttonOf(w, "bFitWidth")->click();
+    EXPECT_EQ(box->zoomMode(), QPrintPreviewWidget::FitToWidth);
 }
 
 TEST(CustomPreview, OneWindowForTheRunTakesTheNewDocument) {
@@ -196,4 +212,25 @@ TEST(DocumentExport, JpegPageNames) {
         EXPECT_EQ(output::ui::jpegPagePath(QString::fromLatin1(c.path), c.index, c.count),
                   QString::fromLatin1(c.expected))
             << c.path;
+}
+
+TEST(CustomPreview, ADocumentGivenWhilePaintingFollowsWhenThePaintingStops) {
+    std::vector<QString> words(10, QStringLiteral("old"));
+    auto old = std::make_shared<TestDocument>(words, QStringLiteral("Old"));
+    auto next = std::make_shared<TestDocument>(
+        std::vector<QString>{QStringLiteral("new"), QStringLiteral("new")}, QStringLiteral("New"));
+    old->onPaint = [&](int index) {
+        if (index == 2)
+            output::ui::showPreview(nullptr, next);
+    };
+    output::ui::showPreview(nullptr, old);
+    TfCustomPreview* w = TfCustomPreview::existingInstance();
+    // The old painting ended after the page it was on.
+    EXPECT_EQ(old->painted, 3);
+    EXPECT_EQ(w->document(), old.get());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->document(), next.get());
+    EXPECT_EQ(w->pageCount(), 2);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Custom preview form - New"));
+    EXPECT_FALSE(w->isPrinting());
 }
