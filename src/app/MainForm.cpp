@@ -176,6 +176,7 @@ TMainForm::TMainForm(const ProgramFiles& files, std::unique_ptr<TextSource> lang
 }
 
 TMainForm::~TMainForm() {
+    disconnect(previewFocusWatch_);
     browse::setErrorHandler(std::move(previousErrorHandler_));
     // The editor and the rates dialog hold the connection's statement executor.
     delete postEditor_.data();

@@ -347,6 +347,8 @@ private:
     std::unique_ptr<GridLayouts> gridLayouts_;
     std::unique_ptr<tree::TreeMessages> treeMessages_;
     std::unique_ptr<data::TZarnADODataSet> dsObjectTree_;
+    // Preview follows the application's focus changes until the window goes.
+    QMetaObject::Connection previewFocusWatch_;
     std::unique_ptr<tree::ObjectTree> objectTree_;
     std::unique_ptr<tree::TCopyOrMoveForm> CopyOrMoveForm;
     std::unique_ptr<tree::CopyToNode> copyToNode_;

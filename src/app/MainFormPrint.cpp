@@ -21,7 +21,8 @@ void TMainForm::wirePreview() {
     // The button column's print button is the same command.
     QToolButton* print = buttons.at(QStringLiteral("btnPrint"));
     connect(print, &QToolButton::clicked, preview, &QAction::trigger);
-    connect(qApp, &QApplication::focusChanged, this, [this] { PreviewUpdate(); });
+    previewFocusWatch_ =
+        connect(qApp, &QApplication::focusChanged, this, [this] { PreviewUpdate(); });
     PreviewUpdate();
 }
 

@@ -70,7 +70,7 @@ TfCustomPreview::TfCustomPreview(QWidget* parent) : QWidget(parent, Qt::Window) 
     setObjectName(QStringLiteral("fCustomPreview"));
     setWindowTitle(QStringLiteral("Custom preview form"));
     buildWidgets();
-    resize(900, 700);
+    resize(1100, 760);
     if (QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
@@ -105,15 +105,20 @@ void TfCustomPreview::buildWidgets() {
     bPrevPage = button(top, "bPrevPage", QStringLiteral("< Previous"));
     bNextPage = button(top, "bNextPage", QStringLiteral("Next >"));
     bLastPage = button(top, "bLastPage", QStringLiteral(">|"));
-    bZoomIn = button(top, "bZoomIn", QStringLiteral("Zoom in"));
-    bZoomOut = button(top, "bZoomOut", QStringLiteral("Zoom out"));
+    bZoomIn = button(top, "bZoomIn", QStringLiteral("+"));
+    bZoomIn->setToolTip(QStringLiteral("Zoom in"));
+    bZoomOut = button(top, "bZoomOut", QStringLiteral("-"));
+    bZoomOut->setToolTip(QStringLiteral("Zoom out"));
     bFitWidth = button(top, "bFitWidth", QStringLiteral("Fit width"));
-    for (QPushButton* b : {bFirstPage, bLastPage})
-        b->setMinimumWidth(30);
+    bFirstPage->setToolTip(QStringLiteral("First page"));
+    bLastPage->setToolTip(QStringLiteral("Last page"));
+    for (QPushButton* b : {bFirstPage, bLastPage, bZoomIn, bZoomOut})
+        b->setMinimumWidth(32);
     editFind = new QLineEdit(top);
     editFind->setObjectName(QStringLiteral("editFind"));
     editFind->setPlaceholderText(QStringLiteral("Find"));
-    editFind->setMaximumWidth(160);
+    editFind->setMinimumWidth(120);
+    editFind->setMaximumWidth(200);
     bFind = button(top, "bFind", QStringLiteral("Find"));
     bExport = new QToolButton(top);
     bExport->setObjectName(QStringLiteral("bExport"));

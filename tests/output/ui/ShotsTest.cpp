@@ -88,7 +88,7 @@ TEST(OutputShots, TheWorksOfAnObjectPrintOnTwoPages) {
     output::ui::showPreview(nullptr, document);
     auto* preview = output::ui::TfCustomPreview::existingInstance();
     ASSERT_NE(preview, nullptr);
-    preview->resize(1000, 760);
+    preview->resize(1100, 760);
     EXPECT_EQ(preview->pageCount(), 2);
     EXPECT_EQ(preview->statusText(), QStringLiteral("Page 1 of 2"));
     // The last rows and the footer's sum are found on the second page.
