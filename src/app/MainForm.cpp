@@ -551,6 +551,7 @@ void TMainForm::buildButtonColumn() {
     l->addWidget(ButtonBox);
     ButtonBox->viewport()->installEventFilter(this);
     wireRecordCommands();
+    wireReportCommands();
 }
 
 }  // namespace app

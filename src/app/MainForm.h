@@ -71,6 +71,7 @@ class TAboutForm;
 class NotesPanel;
 class ProgramDatabase;
 class RecordCommands;
+class ReportCommands;
 class Sheet;
 class SheetHost;
 
@@ -293,6 +294,9 @@ private:
     void placeSharedPieces(int page);
     void placeInto(QWidget* piece, QWidget* target);
     void wireRecordCommands();
+    // The report commands (MainFormReports.cpp).
+    void wireReportCommands();
+    void personWorkMarked(const QString& viewName, const std::vector<int>& keys);
     void wirePreview();
     void updateCommandStates();
     bool decideAccess(char letter);
@@ -355,6 +359,7 @@ private:
     SheetState state_;
     std::unique_ptr<SheetHost> host_;
     RecordCommands* commands_ = nullptr;
+    ReportCommands* reports_ = nullptr;
     std::unique_ptr<data::TZarnADODataSet> dsPost_;
     std::unique_ptr<data::TZarnADODataSet> dsPerson2_;
     std::vector<std::function<void()>> lookups_;

@@ -298,8 +298,12 @@ void TMainForm::captureSelection(browse::TZarnDBGrid* grid) {
         return;
     const std::vector<int> rows = grid->selectedRowNumbers();
     const std::vector<int> keys = v->keyFieldIndexes();
-    if (rows.empty() || keys.size() != 1)
+    if (rows.empty() || keys.size() != 1) {
+        if (rows.empty())
+            personWorkMarked(
+                browse::parseStatement(QString::fromStdString(v->commandText())).viewName, {});
         return;
+    }
     const QString keyField = QString::fromStdString(v->fieldDef(keys.front()).name);
     const int field = grid->source()->fieldIndex(keyField);
     if (field < 0)
@@ -313,6 +317,7 @@ void TMainForm::captureSelection(browse::TZarnDBGrid* grid) {
     state_.SelectedObject = dsObjectTree_ && dsObjectTree_->isActive() && !dsObjectTree_->isEmpty()
                                 ? int(dsObjectTree_->field("ID").asInteger())
                                 : 0;
+    personWorkMarked(state_.SelectedTable, state_.SelectedKeys);
 }
 
 void TMainForm::browseSheetShown() {

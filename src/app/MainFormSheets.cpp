@@ -13,6 +13,7 @@
 #include "app/MainForm.h"
 #include "app/ProgramDatabase.h"
 #include "app/RecordCommands.h"
+#include "app/ReportCommands.h"
 #include "app/Sheet.h"
 #include "app/SheetHost.h"
 #include "app/Sheets.h"
@@ -199,6 +200,8 @@ void TMainForm::wireRecordCommands() {
 void TMainForm::updateCommandStates() {
     if (commands_)
         commands_->update();
+    if (reports_)
+        reports_->update();
 }
 
 bool TMainForm::decideAccess(char letter) {

@@ -32,6 +32,7 @@ int runCopy(const std::vector<std::string>& args, Io& io);
 int runRights(const std::vector<std::string>& args, Io& io);
 int runExplication(const std::vector<std::string>& args, Io& io);
 int runCalc(const std::vector<std::string>& args, Io& io);
+int runReport(const std::vector<std::string>& args, Io& io);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
@@ -115,6 +116,13 @@ const std::vector<Command>& commands() {
          "evaluate calculation texts in turn with one names table (none: standard input); "
          "print each result",
          runCalc},
+        {"report",
+         "DB --kind common|waybill|paysheet [--object ID] [--sections 0,5,...] [--from "
+         "YYYY-MM-DD] [--to YYYY-MM-DD] [--last-days N] [--sort date|name] [--month YYYY-MM] "
+         "[--rows ID,...] [--lang FILE] --out FILE",
+         "write the common report, the waybill of supplies or the pay sheet of assignments "
+         "(--rows in marking order) as .pdf .rtf .xlsx .html .csv or .txt",
+         runReport},
     };
     return list;
 }
