@@ -44,6 +44,7 @@ std::vector<output::ui::PreviewExport> reportExports(
     out.push_back(by("HTML (*.html)", report::exportHtml));
     out.push_back(by("CSV (*.csv)", report::exportCsv));
     out.push_back(by("Text (*.txt)", report::exportText));
+    out.push_back(by("Matrix text (*.prn)", report::exportMatrixText));
     return out;
 }
 

@@ -23,6 +23,8 @@ bool exportByExtension(const LaidOutReport& report, const QString& path) {
         return exportCsv(report, path);
     if (ext == QLatin1String("txt"))
         return exportText(report, path);
+    if (ext == QLatin1String("prn"))
+        return exportMatrixText(report, path);
     return false;
 }
 

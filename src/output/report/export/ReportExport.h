@@ -36,8 +36,16 @@ bool exportCsv(const LaidOutReport& report, const QString& path);
 // form feed ("\f") between pages; line breaks inside a text become blanks.
 bool exportText(const LaidOutReport& report, const QString& path);
 
+// The matrix text: each page as a printer of fixed pitch prints it, every text in the
+// character cell of its box (kCharWidthMm across, kLineHeightMm down from the page's
+// margins), on one line, cut to its box's width and placed by its alignment; level
+// rules as runs of "-"; a form feed between pages. UTF-8.
+inline constexpr double kCharWidthMm = 2.54;       // ten characters to the inch
+inline constexpr double kLineHeightMm = 25.4 / 6;  // six lines to the inch
+bool exportMatrixText(const LaidOutReport& report, const QString& path);
+
 // The export by the file's extension: .pdf .rtf .xlsx .xls .xml .html .htm .csv .txt
-// .jpg; false for another extension or a failed write.
+// .prn (matrix text) .jpg; false for another extension or a failed write.
 // .rtf keeps the positions (RtfMode::Wysiwyg); .xls and .xml are the XLSX workbook;
 // .jpg (.jpeg) writes one picture per page (ReportEngine.h).
 bool exportByExtension(const LaidOutReport& report, const QString& path);
