@@ -99,7 +99,23 @@ bool ReportCommands::canReport() const {
     return s->rbCommonReport2->isChecked() && !s->ReportList2->selectedItems().isEmpty();
 }
 
+void ReportCommands::followChoices() {
+    summary::CommonReportSheet* s = window_.reportSheet ? window_.reportSheet() : nullptr;
+    if (!s || followed_ == s)
+        return;
+    followed_ = s;
+    auto again = [this] { update(); };
+    if (s->ReportList)
+        connect(s->ReportList, &QListWidget::itemChanged, this, again);
+    if (s->ReportList2)
+        connect(s->ReportList2, &QListWidget::itemSelectionChanged, this, again);
+    for (QRadioButton* choice : {s->rbCommonReport1, s->rbCommonReport2})
+        if (choice)
+            connect(choice, &QRadioButton::toggled, this, again);
+}
+
 void ReportCommands::update() {
+    followChoices();
     const bool on = canReport();
     if (preview_)
         preview_->setEnabled(on);

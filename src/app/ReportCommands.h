@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -82,8 +83,11 @@ private:
     void showRefusal(const QString& key) const;
     int sortChoice() const;
     std::shared_ptr<words::TInWord> amountWords();
+    // Hears the reports sheet's choices, so the buttons follow each tick and selection.
+    void followChoices();
 
     Window window_;
+    QPointer<QObject> followed_;  // the reports sheet heard
     QToolButton* preview_;
     QToolButton* word_;
     report::PaySheetTables paySheet_;  // dsPaySheet and dsPersonPaySheet

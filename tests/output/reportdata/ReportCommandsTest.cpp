@@ -72,6 +72,23 @@ TEST_F(ReportCommandsTest, ButtonsFollowTheChoice) {
     EXPECT_TRUE(word->isEnabled());
 }
 
+// Once the commands have seen the sheet (it was shown), ticking, choosing and selecting
+// on it turn the buttons on and off at once, without waiting for another update.
+TEST_F(ReportCommandsTest, ButtonsFollowTheSheetAsTheUserChooses) {
+    commands->update();
+    EXPECT_FALSE(preview->isEnabled());
+    reports->ReportList->item(3)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(preview->isEnabled());
+    EXPECT_TRUE(word->isEnabled());
+    reports->ReportList->item(3)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(word->isEnabled());
+    reports->rbCommonReport2->click();
+    reports->ReportList2->item(0)->setSelected(true);
+    EXPECT_TRUE(preview->isEnabled());
+    reports->rbCommonReport1->click();
+    EXPECT_FALSE(preview->isEnabled());
+}
+
 TEST_F(ReportCommandsTest, RefusedDocumentsShowTheirErrorAndNothingElse) {
     int shown = 0;
     commands->show = [&shown](std::shared_ptr<const output::PagedDocument>) { ++shown; };
