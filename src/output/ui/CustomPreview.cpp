@@ -112,12 +112,13 @@ void TfCustomPreview::buildWidgets() {
     bFitWidth = button(top, "bFitWidth", QStringLiteral("Fit width"));
     bFirstPage->setToolTip(QStringLiteral("First page"));
     bLastPage->setToolTip(QStringLiteral("Last page"));
+    // Narrow, but wide enough for their captions inside a skin's padding.
     for (QPushButton* b : {bFirstPage, bLastPage, bZoomIn, bZoomOut})
-        b->setMinimumWidth(32);
+        b->setMinimumWidth(std::max(44, b->fontMetrics().horizontalAdvance(b->text()) + 32));
     editFind = new QLineEdit(top);
     editFind->setObjectName(QStringLiteral("editFind"));
     editFind->setPlaceholderText(QStringLiteral("Find"));
-    editFind->setMinimumWidth(120);
+    editFind->setMinimumWidth(80);
     editFind->setMaximumWidth(200);
     bFind = button(top, "bFind", QStringLiteral("Find"));
     bExport = new QToolButton(top);
