@@ -4,22 +4,12 @@
 namespace report {
 
 using namespace layout;
+using namespace layout::goods;
 
 namespace {
 
 const QString kTable = QStringLiteral("frxPaySheet");
 const QString kPeople = QStringLiteral("frxPersonPaySheet");
-const QString kMoney = QStringLiteral("#.00");
-
-struct Col {
-    double x, w;
-};
-constexpr Col kName{0, 133}, kUnit{133, 23}, kAmount{156, 19}, kCost{175, 35}, kSumma{210, 40};
-
-TextObject bold(const QString& content, double x, double y, double w, double h, double points,
-                HAlign align = HAlign::Left) {
-    return text(content, x, y, w, h, points, true, align);
-}
 
 }  // namespace
 
@@ -55,43 +45,15 @@ ReportLayout paySheetLayout() {
     works.name = r.name;
     works.source = kTable;
     works.header.heightMm = 12;
-    const std::pair<const char*, Col> heads[] = {{"Наименование работ:", kName},
-                                                 {"Ед. изм.", kUnit},
-                                                 {"Кол-во", kAmount},
-                                                 {"Цена за единицу", kCost},
-                                                 {"Сумма", kSumma}};
-    for (const auto& [title, c] : heads) {
-        TextObject t = boxed(bold(QString::fromUtf8(title), c.x, 3, c.w, 9, 11, HAlign::Center));
-        t.valign = VAlign::Center;
-        works.header.texts.push_back(t);
-    }
-    works.data.heightMm = 6;
-    TextObject name =
-        boxed(bold(field(kTable, QStringLiteral("Name_Post")), kName.x, 0, kName.w, 6, 10));
-    name.maxChars = 58;
-    works.data.texts.push_back(name);
-    works.data.texts.push_back(boxed(
-        bold(field(kTable, QStringLiteral("Unit")), kUnit.x, 0, kUnit.w, 6, 10, HAlign::Center)));
-    works.data.texts.push_back(boxed(formatted(bold(field(kTable, QStringLiteral("Amount")),
-                                                    kAmount.x, 0, kAmount.w, 6, 10, HAlign::Right),
-                                               QStringLiteral("0.##"))));
-    works.data.texts.push_back(boxed(formatted(
-        bold(field(kTable, QStringLiteral("Cost")), kCost.x, 0, kCost.w, 6, 10, HAlign::Right),
-        kMoney)));
-    works.data.texts.push_back(boxed(formatted(
-        bold(field(kTable, QStringLiteral("Summa")), kSumma.x, 0, kSumma.w, 6, 10, HAlign::Right),
-        kMoney)));
+    addTitles(works.header,
+              {"Наименование работ:", "Ед. изм.", "Кол-во", "Цена за единицу", "Сумма"}, 3);
+    addLine(works.data, kTable, QStringLiteral("Name_Post"));
     r.sections.push_back(std::move(works));
 
     // Right under the last row: the total and the settlement table to fill in by hand.
     Band& f = r.pageFooter;
     f.heightMm = 40;
-    f.texts.push_back(
-        bold(QStringLiteral("  Итого:  "), kCost.x, 1, kCost.w, 6, 10, HAlign::Right));
-    f.texts.push_back(named(formatted(bold(sumOf(kTable, QStringLiteral("Summa")), kSumma.x, 1,
-                                           kSumma.w, 6, 10, HAlign::Right),
-                                      kMoney),
-                            QStringLiteral("Total")));
+    addTotal(f, kTable, QStringLiteral("  Итого:  "), 1);
     const char* headings[] = {"Итоговая сумма", "30%", "Аванс", "Остаток за пред. работы",
                               "К оплате"};
     constexpr double cellW = 50, cellH = 5, top = 9;

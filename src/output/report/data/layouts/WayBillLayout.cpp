@@ -4,22 +4,11 @@
 namespace report {
 
 using namespace layout;
+using namespace layout::goods;
 
 namespace {
 
 const QString kTable = QStringLiteral("frxWayBill");
-const QString kMoney = QStringLiteral("#.00");
-
-// The columns of the goods table: x and width in millimetres.
-struct Col {
-    double x, w;
-};
-constexpr Col kName{0, 133}, kUnit{133, 23}, kAmount{156, 19}, kCost{175, 35}, kSumma{210, 40};
-
-TextObject bold(const QString& content, double x, double y, double w, double h, double points,
-                HAlign align = HAlign::Left) {
-    return text(content, x, y, w, h, points, true, align);
-}
 
 }  // namespace
 
@@ -42,47 +31,20 @@ ReportLayout wayBillLayout() {
     h.texts.push_back(bold(QStringLiteral("Доверенность №"), 0, 34, 40, 5, 10));
     h.texts.push_back(bold(QStringLiteral("от"), 80, 34, 10, 5, 10));
     h.texts.push_back(bold(QStringLiteral("Основание:"), 0, 39, 60, 5, 10));
-    const std::pair<const char*, Col> heads[] = {{"Наименование и сорт товара", kName},
-                                                 {"Ед. ", kUnit},
-                                                 {"Кол-во", kAmount},
-                                                 {"Цена за единицу", kCost},
-                                                 {"Сумма", kSumma}};
-    for (const auto& [title, c] : heads) {
-        TextObject t = boxed(bold(QString::fromUtf8(title), c.x, 46, c.w, 9, 11, HAlign::Center));
-        t.valign = VAlign::Center;
-        h.texts.push_back(t);
-    }
+    addTitles(h, {"Наименование и сорт товара", "Ед. ", "Кол-во", "Цена за единицу", "Сумма"}, 46);
 
     // A boxed line per row.
     Section goods;
     goods.name = r.name;
     goods.source = kTable;
-    goods.data.heightMm = 6;
-    TextObject mat = boxed(bold(field(kTable, QStringLiteral("Mat")), kName.x, 0, kName.w, 6, 10));
-    mat.maxChars = 58;
-    goods.data.texts.push_back(mat);
-    goods.data.texts.push_back(boxed(
-        bold(field(kTable, QStringLiteral("Unit")), kUnit.x, 0, kUnit.w, 6, 10, HAlign::Center)));
-    goods.data.texts.push_back(boxed(formatted(bold(field(kTable, QStringLiteral("Amount")),
-                                                    kAmount.x, 0, kAmount.w, 6, 10, HAlign::Right),
-                                               QStringLiteral("0.##"))));
-    goods.data.texts.push_back(boxed(formatted(
-        bold(field(kTable, QStringLiteral("Cost")), kCost.x, 0, kCost.w, 6, 10, HAlign::Right),
-        kMoney)));
-    goods.data.texts.push_back(boxed(formatted(
-        bold(field(kTable, QStringLiteral("Summa")), kSumma.x, 0, kSumma.w, 6, 10, HAlign::Right),
-        kMoney)));
+    addLine(goods.data, kTable, QStringLiteral("Mat"));
     r.sections.push_back(std::move(goods));
 
     // Right under the last row: the running total, its VAT, the total in words and the
     // signatures.
     Band& f = r.pageFooter;
     f.heightMm = 34;
-    f.texts.push_back(bold(QStringLiteral("Итого"), kCost.x, 1, kCost.w, 6, 10, HAlign::Right));
-    f.texts.push_back(named(formatted(bold(sumOf(kTable, QStringLiteral("Summa")), kSumma.x, 1,
-                                           kSumma.w, 6, 10, HAlign::Right),
-                                      kMoney),
-                            QStringLiteral("Total")));
+    addTotal(f, kTable, QStringLiteral("Итого"), 1);
     f.texts.push_back(bold(QStringLiteral("НДС в том числе"), kCost.x - 20, 7, kCost.w + 20, 6, 10,
                            HAlign::Right));
     // VAT is 18 % of the total: the running sum of each row's share.
