@@ -20,6 +20,7 @@
 #include "data/DataSource.h"
 #include "data/Errors.h"
 #include "data/Helpers.h"
+#include "data/ValueText.h"
 #include "data/ZarnADODataSet.h"
 #include "db/SqlRunner.h"
 #include "jet/Transaction.h"
@@ -32,14 +33,6 @@
 namespace sheets {
 
 namespace {
-
-jet::Value dateValue(const QDate& d) {
-    jet::DateTime t;
-    t.year = d.year();
-    t.month = d.month();
-    t.day = d.day();
-    return jet::Value::date(t);
-}
 
 // The day of a day column ("ext5" gives 5), 0 for any other column.
 int dayOfField(const QString& field) {
@@ -287,8 +280,8 @@ void TabelSheet::activate() {
     v->setCommandText(tabelMonthStatement(QString::fromStdString(v->commandText()), d.month(),
                                           d.year(), showAll_));
     shown_ = QDate(d.year(), d.month(), 1);
-    editData()->setParam("First", dateValue(shown_));
-    editData()->setParam("Next", dateValue(shown_.addMonths(1)));
+    editData()->setParam("First", data::variantValue(shown_));
+    editData()->setParam("Next", data::variantValue(shown_.addMonths(1)));
     DatasetSheet::activate();
     if (!c)
         return;
@@ -383,8 +376,8 @@ void TabelSheet::openMonth() {
                                           d.year(), showAll_));
     shown_ = QDate(d.year(), d.month(), 1);
     t->close();
-    t->setParam("First", dateValue(shown_));
-    t->setParam("Next", dateValue(shown_.addMonths(1)));
+    t->setParam("First", data::variantValue(shown_));
+    t->setParam("Next", data::variantValue(shown_.addMonths(1)));
     if (!context().connection())
         return;
     v->open();
@@ -439,8 +432,8 @@ void TabelSheet::gotoPlaceholder() {
 }
 
 bool TabelSheet::locateDay(std::int64_t person, const QDate& day) {
-    return editData()->locate("IPerson;NDate",
-                              std::vector<jet::Value>{jet::Value::integer(person), dateValue(day)});
+    return editData()->locate("IPerson;NDate", std::vector<jet::Value>{jet::Value::integer(person),
+                                                                       data::variantValue(day)});
 }
 
 void TabelSheet::followCursor() {
@@ -531,10 +524,10 @@ void TabelSheet::personChosen() {
     jet::Connection* c = context().connection();
     {
         jet::Transaction transaction(*c);
-        if (r->execChecked("insert into Tabel (IPerson,NDate,Comments) values "
-                           "(:IPerson,:NDate,:Comments);",
-                           {{"IPerson", now}, {"NDate", dateValue(day)}, {"Comments", comments}}) <
-            0)
+        if (r->execChecked(
+                "insert into Tabel (IPerson,NDate,Comments) values "
+                "(:IPerson,:NDate,:Comments);",
+                {{"IPerson", now}, {"NDate", data::variantValue(day)}, {"Comments", comments}}) < 0)
             return;
         transaction.commit();
     }
@@ -556,7 +549,7 @@ void TabelSheet::beforeTabelPost() {
     if (placeholder)
         throw data::Abort{};
     if (t->field("NDate").isNull())
-        t->field("NDate").setValue(dateValue(selectorDate()));
+        t->field("NDate").setValue(data::variantValue(selectorDate()));
 }
 
 // --- Commands --------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "sheets/rules/TabelMonth.h"
 
+#include "data/ValueText.h"
 #include "db/SqlRunner.h"
 #include "jet/Connection.h"
 
@@ -51,14 +52,6 @@ QStringList anchoredPart(const QString& current) {
     return part;
 }
 
-jet::Value dateValue(const QDate& d) {
-    jet::DateTime t;
-    t.year = d.year();
-    t.month = d.month();
-    t.day = d.day();
-    return jet::Value::date(t);
-}
-
 QString cellText(const jet::Value& v) {
     if (v.isNull())
         return QString();
@@ -94,7 +87,7 @@ std::int64_t copyTabelMonth(db::SqlRunner& runner, const QDate& today) {
         "IPerson in (select ID_Person from Persons) and Year(NDate) = :PrevYear and "
         "Month(NDate) = :PrevMonth and IPerson not in (select IPerson from Tabel where "
         "IPerson is not null and Year(NDate) = :Year and Month(NDate) = :Month);",
-        {{"Today", dateValue(today)},
+        {{"Today", data::variantValue(today)},
          {"PrevYear", jet::Value::integer(before.year())},
          {"PrevMonth", jet::Value::integer(before.month())},
          {"Year", jet::Value::integer(today.year())},
