@@ -43,10 +43,6 @@ const CatalogJumpInfo kJumps[] = {
     {"editPersonStatus", "TabSheetPersonStatus", "dsPersonStatus", "ID_PersonStatus", "", false},
 };
 
-bool editing(const data::Dataset* d) {
-    return d && (d->state() == data::State::Edit || d->state() == data::State::Insert);
-}
-
 void returnToSource(SheetContext& context) {
     TEllipsButtonEntry& e = context.state().ReturnEntry;
     if (context.sectionText() != e.SourceSection)
@@ -107,7 +103,7 @@ void backToEntry(SheetContext& context, QWidget* focus) {
     TEllipsButtonEntry& e = context.state().ReturnEntry;
     if (!e.pending())
         return;
-    if (data::Dataset* v = context.state().CurrentView; editing(v))
+    if (data::Dataset* v = context.state().CurrentView; data::isEditing(v))
         v->post();
     if (browse::TZarnDBGrid::gridOf(focus) && e.CatalogDataSet && e.CatalogDataSet->isActive() &&
         !e.CatalogDataSet->isEmpty())
@@ -118,7 +114,7 @@ void backToEntry(SheetContext& context, QWidget* focus) {
     if (entry.ChosenID > 0) {
         if (auto* box = qobject_cast<browse::DBLookupComboBox*>(entry.SourceControl.data())) {
             box->selectKey(entry.ChosenID);
-            if (data::Dataset* d = box->dataLink()->dataset(); editing(d))
+            if (data::Dataset* d = box->dataLink()->dataset(); data::isEditing(d))
                 d->post();
         } else if (auto* grid = browse::TZarnDBGrid::gridOf(entry.SourceControl.data())) {
             auto* source = qobject_cast<browse::DatasetGridSource*>(grid->source());
@@ -128,10 +124,10 @@ void backToEntry(SheetContext& context, QWidget* focus) {
                     grid->locate(entry.SourceBookmark);
                 if (d->isEmpty())
                     d->insert();
-                if (!editing(d))
+                if (!data::isEditing(d))
                     d->edit();
                 d->field(entry.SourceKeyField.toStdString()).setAsInteger(entry.ChosenID);
-                if (editing(d))
+                if (data::isEditing(d))
                     d->post();
             }
         }

@@ -95,8 +95,7 @@ std::optional<data::Field> FieldDataLink::field() const {
 }
 
 bool FieldDataLink::isEditing() const {
-    data::Dataset* ds = dataset_.data();
-    return ds && (ds->state() == data::State::Edit || ds->state() == data::State::Insert);
+    return data::isEditing(dataset_.data());
 }
 
 bool FieldDataLink::controlsDisabled() const {

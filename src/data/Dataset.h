@@ -130,6 +130,8 @@ public:
     bool open();   // false: stopped by a before-handler (e.g. the rights check)
     bool close();  // false: stopped by a before-handler
     bool isActive() const { return state_ != State::Inactive; }
+    // A row is being edited or inserted (not yet posted).
+    bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
     // Reads the rows again with the current parameters, keeping the cursor on
     // the same row when it is still there; no open or close events.
     void requery();
@@ -409,6 +411,11 @@ private:
     bool resetPending_ = false;
     bool detailsPending_ = false;
 };
+
+// A dataset that is there and has a row being edited or inserted.
+inline bool isEditing(const Dataset* d) {
+    return d && d->isEditing();
+}
 
 }  // namespace data
 

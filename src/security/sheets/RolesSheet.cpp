@@ -133,7 +133,7 @@ void RolesSheet::buildPage() {
     // Leaving the role grid posts the role being edited.
     connect(GridRole, &browse::TZarnDBGrid::gridExited, this, [this] {
         browse::guarded([this] {
-            if (dsRole->state() == data::State::Edit || dsRole->state() == data::State::Insert)
+            if (dsRole->isEditing())
                 dsRole->post();
         });
     });
@@ -179,7 +179,7 @@ void RolesSheet::activate() {
 }
 
 void RolesSheet::deactivate() {
-    if (dsRole->state() == data::State::Edit || dsRole->state() == data::State::Insert)
+    if (dsRole->isEditing())
         browse::guarded([this] { dsRole->post(); });
     dsOper->close();
     dsRoleOperView->close();

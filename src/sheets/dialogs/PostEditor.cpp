@@ -440,9 +440,7 @@ void PostEditor::moveView(int step) {
             return;
         }
         // The posting is saved before its view moves on.
-        if (post_ &&
-            (post_->state() == data::State::Edit || post_->state() == data::State::Insert) &&
-            !post_->post()) {
+        if (data::isEditing(post_) && !post_->post()) {
             return;
         }
         if (step < 0) {

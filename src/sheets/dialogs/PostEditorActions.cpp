@@ -26,14 +26,6 @@
 
 namespace sheets {
 
-namespace {
-
-bool editing(const data::Dataset* d) {
-    return d && (d->state() == data::State::Edit || d->state() == data::State::Insert);
-}
-
-}  // namespace
-
 void PostEditor::guarded(const std::function<void()>& action) {
     try {
         action();
@@ -48,7 +40,7 @@ void PostEditor::guarded(const std::function<void()>& action) {
 bool PostEditor::leaveEditor() {
     bool posted = true;
     guarded([&] {
-        if (!editing(post_)) {
+        if (!data::isEditing(post_)) {
             return;
         }
         data::Dataset& post = *post_;
@@ -74,7 +66,7 @@ bool PostEditor::leaveEditor() {
         }
         posted = post.post();
     });
-    return posted && !editing(post_);
+    return posted && !data::isEditing(post_);
 }
 
 void PostEditor::countSum() {
@@ -107,7 +99,7 @@ void PostEditor::choose(Form* form, data::Dataset* lookup, const QString& viewNa
     } cleanup{form, lookup};
     guarded([&] {
         lookup->close();
-        if (editing(post_) && !post_->post()) {
+        if (data::isEditing(post_) && !post_->post()) {
             return;
         }
         const auto view = existingViewName(runner_.connection(), viewName.toStdString());
@@ -128,7 +120,7 @@ void PostEditor::choose(Form* form, data::Dataset* lookup, const QString& viewNa
         }
         const jet::Value value = lookup->field(valueField).value();
         const jet::Value currency = lookup->field("ID_Currency").value();
-        if (!editing(post_) && !post_->edit()) {
+        if (!data::isEditing(post_) && !post_->edit()) {
             return;
         }
         post_->field(valueField).setValue(value);
@@ -149,7 +141,7 @@ void PostEditor::editAmounts() {
         if (!post_ || !post_->isActive()) {
             return;
         }
-        if (editing(post_) && !post_->post()) {
+        if (data::isEditing(post_) && !post_->post()) {
             return;
         }
         if (!post_->edit()) {
@@ -225,7 +217,7 @@ bool PostEditor::currencyBoxFocused() const {
 }
 
 void PostEditor::currencyChosen() {
-    if (currencyBusy_ || !post_ || !post_->isActive() || !editing(post_)) {
+    if (currencyBusy_ || !post_ || !post_->isActive() || !data::isEditing(post_)) {
         return;
     }
     currencyBusy_ = true;

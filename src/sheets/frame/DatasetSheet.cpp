@@ -42,10 +42,6 @@ void widenTextColumns(browse::TZarnDBGrid& grid) {
     }
 }
 
-bool editing(const data::Dataset* d) {
-    return d && (d->state() == data::State::Edit || d->state() == data::State::Insert);
-}
-
 // Failures while opening, closing or positioning a sheet's datasets are ignored: the
 // sheet shows what it could open.
 template <class F>
@@ -224,7 +220,7 @@ void DatasetSheet::deactivate() {
         return;
     bookmark_ = view_->bookmark();
     // What is typed and pending is posted before the datasets close.
-    if (editing(context().dsPost()) || editing(edit_))
+    if (data::isEditing(context().dsPost()) || data::isEditing(edit_))
         browse::guarded([this] { formExit(); });
     quietly([&] { view_->close(); });
     quietly([&] { edit_->close(); });
@@ -292,7 +288,7 @@ void DatasetSheet::syncNow() {
 void DatasetSheet::beforeInsert() {
     // dsWorkBeforeInsert: a pending posting is posted, and the new row is not tied to
     // the key of the view's current row.
-    if (data::TZarnADODataSet* post = context().dsPost(); editing(post))
+    if (data::TZarnADODataSet* post = context().dsPost(); data::isEditing(post))
         post->post();
     edit_->setMaster(nullptr);
 }
@@ -360,7 +356,7 @@ void DatasetSheet::reattach() {
 
 void DatasetSheet::undoInsert() {
     quietly([&] {
-        if (editing(edit_))
+        if (data::isEditing(edit_))
             edit_->cancel();
     });
     reattach();
@@ -442,9 +438,9 @@ void DatasetSheet::formExit() {
         return;
     jet::Transaction t(*c);
     bool postingPosted = false;
-    if (data::TZarnADODataSet* post = context().dsPost(); editing(post))
+    if (data::TZarnADODataSet* post = context().dsPost(); data::isEditing(post))
         postingPosted = post->post();
-    if (editing(edit_))
+    if (data::isEditing(edit_))
         postingPosted = !edit_->post() && postingPosted;  // its own post reopens the view
     formLeft();
     t.commit();

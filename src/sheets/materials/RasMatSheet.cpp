@@ -58,10 +58,6 @@ RecordKind rasMatKind() {
     return k;
 }
 
-bool editing(const data::Dataset* d) {
-    return d && (d->state() == data::State::Edit || d->state() == data::State::Insert);
-}
-
 }  // namespace
 
 RasMatSheet::RasMatSheet(app::SheetContext& context, QWidget* page)
@@ -175,7 +171,7 @@ void RasMatSheet::restChosen(bool accepted) {
         else if (f.compare(QLatin1String("Rest"), Qt::CaseInsensitive) == 0)
             rest = m->index(current.row(), c).data(data::DatasetModel::ValueRole);
     }
-    if (editing(editData()) && !editData()->post())
+    if (data::isEditing(editData()) && !editData()->post())
         return;
     data::TZarnADODataSet* post = context().dsPost();
     if (!post || !post->isActive() || post->isEmpty())

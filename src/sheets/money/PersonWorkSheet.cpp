@@ -40,10 +40,6 @@ const std::vector<MoneyColumn> kColumns = {
     {"Commited", "TNS_COMMITED"},
 };
 
-bool editing(const data::Dataset* d) {
-    return d && (d->state() == data::State::Edit || d->state() == data::State::Insert);
-}
-
 RecordKind personWorkKind() {
     RecordKind k;
     k.viewName = QStringLiteral("dsPersonWorkView");
@@ -211,7 +207,7 @@ void PersonWorkSheet::workChosen() {
     jet::Connection* c = context().connection();
     // The focus within the window, active or not.
     QWidget* focus = editPersonWorkWork->window()->focusWidget();
-    if (!r || !c || !editing(e) || !works_->isActive() || !focus ||
+    if (!r || !c || !data::isEditing(e) || !works_->isActive() || !focus ||
         !(focus == editPersonWorkWork || editPersonWorkWork->isAncestorOf(focus)))
         return;
     const jet::Value work = e->field("IWork").value();

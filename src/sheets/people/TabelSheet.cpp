@@ -43,10 +43,6 @@ int dayOfField(const QString& field) {
     return ok && day >= 1 && day <= 31 ? day : 0;
 }
 
-bool editing(const data::Dataset* d) {
-    return d->state() == data::State::Edit || d->state() == data::State::Insert;
-}
-
 template <class F>
 void quietly(F&& step) {
     try {
@@ -368,7 +364,7 @@ void TabelSheet::selectorChanged() {
 void TabelSheet::openMonth() {
     data::TZarnADODataSet* v = viewDataset();
     data::TZarnADODataSet* t = editData();
-    if (editing(t))
+    if (data::isEditing(t))
         t->post();
     const QDate d = selectorDate();
     v->close();
@@ -439,7 +435,7 @@ bool TabelSheet::locateDay(std::int64_t person, const QDate& day) {
 void TabelSheet::followCursor() {
     data::TZarnADODataSet* v = viewDataset();
     data::TZarnADODataSet* t = editData();
-    if (following_ || !v->isActive() || !t->isActive() || editing(t))
+    if (following_ || !v->isActive() || !t->isActive() || data::isEditing(t))
         return;
     const QScopedValueRollback<bool> guard(following_, true);
     if (v->isEmpty()) {
@@ -558,7 +554,7 @@ void TabelSheet::Insert() {
     data::TZarnADODataSet* t = editData();
     if (!t->isActive() || !viewDataset()->isActive())
         return;
-    if (editing(t))
+    if (data::isEditing(t))
         t->post();
     if (t->insert())
         focusFirstField();
@@ -568,8 +564,8 @@ void TabelSheet::Delete() {
     data::TZarnADODataSet* v = viewDataset();
     data::TZarnADODataSet* t = editData();
     db::SqlRunner* r = context().runner();
-    if (!r || !v->isActive() || v->isEmpty() || !t->isActive() || t->isEmpty() || editing(t) ||
-        t->field("IPerson").isNull() || t->field("NDate").isNull())
+    if (!r || !v->isActive() || v->isEmpty() || !t->isActive() || t->isEmpty() ||
+        data::isEditing(t) || t->field("IPerson").isNull() || t->field("NDate").isNull())
         return;
     if (!context().messages().warningYesNo(
             context().texts().text(QStringLiteral("TNS_DEL_PERSONCARD"))))

@@ -27,11 +27,6 @@ namespace summary {
 
 namespace {
 
-bool editing(const data::Dataset* d) {
-    return d && d->isActive() &&
-           (d->state() == data::State::Edit || d->state() == data::State::Insert);
-}
-
 // The names of a group's controls: "editAdditionalExpensesPC", "rgAdditionalExpenses"...
 QString named(const char* prefix, int group, const char* suffix = "") {
     return QString::fromLatin1(prefix) + QString::fromLatin1(kExpenseGroups[group].field) +
@@ -261,7 +256,7 @@ void SpecPaySheet::deactivate() {
 
 void SpecPaySheet::saveObjectRow() {
     data::TZarnADODataSet* tree = context().dsObjectTree();
-    if (editing(tree))
+    if (data::isEditing(tree))
         tree->post();
 }
 
