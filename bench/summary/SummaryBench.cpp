@@ -9,8 +9,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/ZarnADODataSet.h"
 #include "db/SqlRunner.h"
@@ -18,6 +21,7 @@
 #include "db/Texts.h"
 #include "db/Upgrade.h"
 #include "jet/Connection.h"
+#include "jet/Functions.h"
 #include "summary/Expenses.h"
 #include "summary/GanttPainter.h"
 #include "summary/GanttRows.h"
@@ -57,7 +61,22 @@ struct Database {
                  {"S", jet::Value::real(summa)}});
             return c->lastInsertId();
         };
-        // 500 postings per object: 125 works, 125 assignments, 125 supplies, 125 payments.
+        // A list of 300 people in 5 statuses; each object employs 10 of them.
+        std::int64_t statuses[5];
+        for (int k = 0; k < 5; ++k) {
+            c->execute("insert into PersonStatus (Name_PersonStatus) values (:N);",
+                       {{"N", jet::Value::text("Status " + std::to_string(k))}});
+            statuses[k] = c->lastInsertId();
+        }
+        std::vector<std::int64_t> list;
+        for (int k = 0; k < 300; ++k) {
+            c->execute("insert into PersonList (IPersonStatus, FIO) values (:S, :F);",
+                       {{"S", jet::Value::integer(statuses[k % 5])},
+                        {"F", jet::Value::text("Person " + std::to_string(k))}});
+            list.push_back(c->lastInsertId());
+        }
+        // 500 postings per object: 125 works, 125 assignments, 125 supplies, 125 payments to
+        // its people; and 60 consumptions and the 10 people's rates.
         for (int o = 0; o < kObjects; ++o) {
             const int id = kFirstObject + o;
             c->execute(
@@ -65,6 +84,20 @@ struct Database {
                 "values (:ID, 1, 2, 0, :T, 10);",
                 {{"ID", jet::Value::integer(id)},
                  {"T", jet::Value::text("Obj " + std::to_string(o))}});
+            std::int64_t people[10];
+            for (int k = 0; k < 10; ++k) {
+                const auto rate = post("Rate", "h", 2, 1, 10);
+                c->execute("insert into Persons (IPersonList, IObject, IPost) values (:L, :O, :P);",
+                           {{"L", jet::Value::integer(list[std::size_t(o * 7 + k) % list.size()])},
+                            {"O", jet::Value::integer(id)},
+                            {"P", jet::Value::integer(rate)}});
+                people[k] = c->lastInsertId();
+            }
+            for (int i = 0; i < 60; ++i) {
+                const auto r = post("material " + std::to_string(i % 30), "KG", 2 + i % 3, 4, 15);
+                c->execute("insert into RasMat (IObject, IPost) values (:O, :P);",
+                           {{"O", jet::Value::integer(id)}, {"P", jet::Value::integer(r)}});
+            }
             for (int i = 0; i < 125; ++i) {
                 const std::string name = "Work " + std::to_string(i % 40);
                 const int currency = 2 + i % 3;
@@ -79,10 +112,12 @@ struct Database {
                 c->execute("insert into Supply (IObject, IPost) values (:O, :P);",
                            {{"O", jet::Value::integer(id)}, {"P", jet::Value::integer(s)}});
                 const auto pay = post("Pay", "", currency, 0, 70);
-                c->execute("insert into Pays (IObject, IPost, Incoming) values (:O, :P, :I);",
-                           {{"O", jet::Value::integer(id)},
-                            {"P", jet::Value::integer(pay)},
-                            {"I", jet::Value::boolean(i % 2 == 0)}});
+                c->execute(
+                    "insert into Pays (IObject, IPerson, IPost, Incoming) values (:O, :W, :P, :I);",
+                    {{"O", jet::Value::integer(id)},
+                     {"W", jet::Value::integer(people[i % 10])},
+                     {"P", jet::Value::integer(pay)},
+                     {"I", jet::Value::boolean(i % 2 == 0)}});
             }
         }
         // The chart's object: 2 000 works spread over a year.
@@ -130,50 +165,159 @@ void BM_Pivot(benchmark::State& state) {
 }
 BENCHMARK(BM_Pivot)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The same figures by hand on SQLite: the object's rows of each side, grouped.
+// The same figures written by hand for SQLite: the object's rows of each side read
+// straight from the tables, summed, rounded and emptied at 0 as the views do, grouped
+// by name and unit without regard to case (the collation the program registers),
+// the persons and currencies looked up by key. Each gives the columns of the view in
+// its order; `sameRows` checks that they give the pivot's figures.
 const char* const kHandWritten[3] = {
-    "select p.Name_Post, p.Unit, c.Name_Currency, sum(wa), sum(pa), sum(wa) - sum(pa), sum(ws), "
-    "sum(ps), sum(ws) / nullif(sum(wa), 0), sum(ps) / nullif(sum(pa), 0) from (select "
-    "p.ID_Post as id, p.Amount as wa, 0.0 as pa, p.Summa as ws, 0.0 as ps from Works w join "
-    "Posts p on w.IPost = p.ID_Post where w.IObject = ?1 and p.Active <> 0 union all select "
-    "p.ID_Post, 0.0, p.Amount, 0.0, p.Summa from PersonWork pw join Works w on pw.IWork = "
-    "w.ID_Work join Posts p on pw.IPost = p.ID_Post where w.IObject = ?1 and p.Active <> 0) t "
-    "join Posts p on p.ID_Post = t.id left join Currency c on c.ID_Currency = p.ICurrency group "
-    "by p.Name_Post, p.Unit, p.ICurrency",
-    "select p.Name_Post, p.Unit, c.Name_Currency, sum(sa), sum(ra), sum(sa) - sum(ra), sum(ss), "
-    "sum(rs) from (select p.ID_Post as id, p.Amount as sa, 0.0 as ra, p.Summa as ss, 0.0 as rs "
-    "from Supply s join Posts p on s.IPost = p.ID_Post where s.IObject = ?1 and p.Active <> 0 "
-    "union all select p.ID_Post, 0.0, p.Amount, 0.0, p.Summa from RasMat r join Posts p on "
-    "r.IPost = p.ID_Post where r.IObject = ?1 and p.Active <> 0) t join Posts p on p.ID_Post = "
-    "t.id left join Currency c on c.ID_Currency = p.ICurrency group by p.Name_Post, p.Unit, "
-    "p.ICurrency",
-    "select o.Path, p.Name_Post, case when y.Incoming <> 0 then p.Summa else -p.Summa end, "
-    "c.Name_Currency, p.Comments, p.NDate, p.Active, p.Commited from Pays y left join Posts p on "
-    "y.IPost = p.ID_Post left join Currency c on c.ID_Currency = p.ICurrency left join "
-    "ObjectTree o on y.IObject = o.ID where y.IObject = ?1",
+    R"(with t as (
+  select p.ICurrency as cur, p.Name_Post as name, p.Unit as unit, p.Amount as wa, 0.0 as pa,
+         p.Summa as ws, 0.0 as ps
+    from Works w join Posts p on p.ID_Post = w.IPost where w.IObject = ?1 and p.Active
+  union all
+  select p.ICurrency, p.Name_Post, p.Unit, 0.0, p.Amount, 0.0, p.Summa
+    from PersonWork a join Works w on w.ID_Work = a.IWork join Posts p on p.ID_Post = a.IPost
+   where w.IObject = ?1 and p.Active),
+g as (
+  select cur, name, unit, round(sum(wa), 2) as wa, round(sum(pa), 2) as pa,
+         round(sum(ws), 6) as ws, round(sum(ps), 6) as ps
+    from t group by name collate JETNOCASE, unit collate JETNOCASE, cur)
+select c.ID_Currency, o.ID, o.Path, g.name, g.unit, c.Name_Currency, nullif(wa, 0.0),
+       nullif(pa, 0.0), nullif(wa - pa, 0.0), nullif(ws, 0.0), nullif(ps, 0.0),
+       nullif(ws / nullif(wa, 0.0), 0.0), nullif(ps / nullif(pa, 0.0), 0.0),
+       nullif(ws / nullif(wa, 0.0) - ps / nullif(pa, 0.0), 0.0)
+  from g left join Currency c on c.ID_Currency = g.cur join ObjectTree o on o.ID = ?1)",
+    R"(with t as (
+  select p.ICurrency as cur, p.Name_Post as name, p.Unit as unit, p.Amount as sa, 0.0 as ra,
+         p.Summa as ss, 0.0 as rs
+    from Supply s join Posts p on p.ID_Post = s.IPost where s.IObject = ?1 and p.Active
+  union all
+  select p.ICurrency, p.Name_Post, p.Unit, 0.0, p.Amount, 0.0, p.Summa
+    from RasMat r join Posts p on p.ID_Post = r.IPost where r.IObject = ?1 and p.Active),
+g as (
+  select cur, name, unit, round(sum(sa), 2) as sa, round(sum(ra), 2) as ra,
+         round(sum(ss), 6) as ss, round(sum(rs), 6) as rs
+    from t group by name collate JETNOCASE, unit collate JETNOCASE, cur)
+select c.ID_Currency, o.ID, o.Path, g.name, g.unit, c.Name_Currency, nullif(sa, 0.0),
+       nullif(ra, 0.0), nullif(sa - ra, 0.0), nullif(ss, 0.0), nullif(rs, 0.0),
+       nullif(ss / nullif(sa, 0.0), 0.0), nullif(rs / nullif(ra, 0.0), 0.0),
+       nullif(rs / nullif(ra, 0.0) - ss / nullif(sa, 0.0), 0.0)
+  from g left join Currency c on c.ID_Currency = g.cur join ObjectTree o on o.ID = ?1)",
+    R"(select o.Path, p.Name_Post, st.Name_PersonStatus, l.FIO,
+       case when y.Incoming then p.Summa else -p.Summa end, c.Name_Currency, p.Comments, p.NDate,
+       case when p.Active then '+' else '-' end, case when p.Commited then '+' else '-' end,
+       c.ID_Currency, o.ID, e.ID_Person, l.ID_PersonList, st.ID_PersonStatus, p.ID_Post
+  from Pays y left join Posts p on p.ID_Post = y.IPost
+  left join Currency c on c.ID_Currency = p.ICurrency
+  left join Persons e on e.ID_Person = y.IPerson
+  left join PersonList l on l.ID_PersonList = e.IPersonList
+  left join PersonStatus st on st.ID_PersonStatus = l.IPersonStatus
+  join ObjectTree o on o.ID = y.IObject
+ where y.IObject = ?1)",
 };
+
+int jetNoCase(void*, int n1, const void* p1, int n2, const void* p2) {
+    return jet::compareNoCase(std::string_view(static_cast<const char*>(p1), std::size_t(n1)),
+                              std::string_view(static_cast<const char*>(p2), std::size_t(n2)));
+}
+
+// One row as text, numbers to 9 significant digits (the sums may add in another order);
+// texts in lower case (a group shows one of its spellings).
+using TextRow = std::vector<std::string>;
+
+std::string canonical(const jet::Value& v) {
+    switch (v.type()) {
+        case jet::Value::Type::Null:
+            return "null";
+        case jet::Value::Type::Bool:
+        case jet::Value::Type::Int:
+        case jet::Value::Type::Double:
+        case jet::Value::Type::Date: {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.9g", v.toDouble());
+            return buf;
+        }
+        default:
+            return QString::fromStdString(v.toText()).toLower().toStdString();
+    }
+}
+
+std::vector<TextRow> pivotRows(const QString& statement) {
+    data::TZarnADODataSet ds;
+    ds.setConnection(database().c.get());
+    ds.setCommandText(statement);
+    ds.setParam("ID_Object", jet::Value::integer(kFirstObject + kObject));
+    ds.open();
+    std::vector<TextRow> rows;
+    for (int row = 0; row < ds.rowCount(); ++row) {
+        TextRow r;
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            r.push_back(canonical(ds.valueAt(row, i)));
+        rows.push_back(std::move(r));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Reads every value of a row by its type, as a program keeping the rows would.
+jet::Value columnValue(sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER:
+            return jet::Value::integer(sqlite3_column_int64(st, i));
+        case SQLITE_FLOAT:
+            return jet::Value::real(sqlite3_column_double(st, i));
+        case SQLITE_NULL:
+            return jet::Value::null();
+        default:
+            return jet::Value::text(
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                            std::size_t(sqlite3_column_bytes(st, i))));
+    }
+}
 
 void BM_PivotHandWrittenSqlite(benchmark::State& state) {
     database();
     sqlite3* db = nullptr;
-    sqlite3_open_v2(database().path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(database().path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
+    sqlite3_create_collation(db, "JETNOCASE", SQLITE_UTF8, nullptr, jetNoCase);
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, kHandWritten[state.range(0)], -1, &st, nullptr) != SQLITE_OK) {
+    const int kind = static_cast<int>(state.range(0));
+    if (sqlite3_prepare_v2(db, kHandWritten[kind], -1, &st, nullptr) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(db));
         sqlite3_close(db);
         return;
     }
-    for (auto _ : state) {
+    auto run = [&](std::vector<TextRow>* keep) {
         sqlite3_reset(st);
         sqlite3_bind_int(st, 1, kFirstObject + kObject);
+        const int n = sqlite3_column_count(st);
+        std::vector<jet::Value> row(static_cast<std::size_t>(n));
         int rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+            for (int i = 0; i < n; ++i)
+                row[static_cast<std::size_t>(i)] = columnValue(st, i);
+            benchmark::DoNotOptimize(row.data());
+            if (keep) {
+                TextRow r;
+                for (const auto& v : row)
+                    r.push_back(canonical(v));
+                keep->push_back(std::move(r));
+            }
             ++rows;
         }
-        benchmark::DoNotOptimize(rows);
-    }
+        return rows;
+    };
+    // The figures must be the pivot's, or the comparison says nothing.
+    std::vector<TextRow> mine;
+    run(&mine);
+    std::sort(mine.begin(), mine.end());
+    const auto kindOf = static_cast<summary::PivotKind>(kind);
+    if (mine.empty() || mine != pivotRows(summary::pivotStatement(summary::pivotDef(kindOf))))
+        state.SkipWithError("the hand-written rows differ from the pivot's");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run(nullptr));
     sqlite3_finalize(st);
     sqlite3_close(db);
 }

@@ -92,9 +92,8 @@ const std::uint8_t* RowStore::encode(const jet::Value* values) {
     const std::size_t n = static_cast<std::size_t>(columns_);
     tags_.resize(n);
     ends_.resize(n);
-    scratch_.clear();
     std::size_t payload = 0;
-    // First pass: tags and sizes; texts are gathered in scratch_.
+    // First pass: tags and sizes.
     for (std::size_t c = 0; c < n; ++c) {
         const jet::Value& v = values[c];
         Tag tag = Tag::Null;
@@ -122,9 +121,7 @@ const std::uint8_t* RowStore::encode(const jet::Value* values) {
             case jet::Value::Type::Text:
             case jet::Value::Type::Blob: {
                 tag = v.type() == jet::Value::Type::Text ? Tag::Text : Tag::Blob;
-                std::string s = v.toText();
-                scratch_ += s;
-                payload += s.size();
+                payload += v.bytes().size();
                 ends_[c] = static_cast<std::uint32_t>(payload);
                 tags_[c] = tag;
                 continue;
@@ -141,7 +138,6 @@ const std::uint8_t* RowStore::encode(const jet::Value* values) {
     std::uint8_t* tagp = row + 1;
     std::uint8_t* endp = row + 1 + n;
     std::uint8_t* data = row + header;
-    std::size_t textAt = 0;
     std::size_t begin = 0;
     for (std::size_t c = 0; c < n; ++c) {
         tagp[c] = static_cast<std::uint8_t>(tags_[c]);
@@ -174,9 +170,9 @@ const std::uint8_t* RowStore::encode(const jet::Value* values) {
             }
             case Tag::Text:
             case Tag::Blob: {
-                std::size_t len = ends_[c] - begin;
-                std::memcpy(at, scratch_.data() + textAt, len);
-                textAt += len;
+                const std::size_t len = ends_[c] - begin;
+                if (len)
+                    std::memcpy(at, v.bytes().data(), len);
                 break;
             }
             default:

@@ -70,7 +70,6 @@ private:
     std::size_t usedBytes_ = 0;   // bytes taken by rows in them
     std::uint8_t* free_ = nullptr;
     std::size_t freeLeft_ = 0;
-    std::string scratch_;  // texts of the row being encoded
     std::vector<Tag> tags_;
     std::vector<std::uint32_t> ends_;
 };

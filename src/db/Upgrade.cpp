@@ -208,6 +208,8 @@ const std::vector<UpgradeIndex>& upgradeIndexes() {
         {"RasMatObject", "RasMat", "create index RasMatObject on RasMat (IObject);"},
         {"PaysObject", "Pays", "create index PaysObject on Pays (IObject);"},
         {"PersonsObject", "Persons", "create index PersonsObject on Persons (IObject);"},
+        // An object's work assignments are found through its works.
+        {"PersonWorkWork", "PersonWork", "create index PersonWorkWork on PersonWork (IWork);"},
         {"DeviceObjectObject", "DeviceObject",
          "create index DeviceObjectObject on DeviceObject (IObject);"},
         // The timesheet shows one month at a time.

@@ -500,10 +500,15 @@ Connection::~Connection() = default;
 
 namespace {
 
+// A connection belongs to the thread that opened it (nothing here shares one between
+// threads), so SQLite need not lock it around every call: reading a row's columns took a
+// mutex per value.
 int openFlags(Connection::OpenMode mode) {
-    return mode == Connection::OpenMode::ReadOnly    ? SQLITE_OPEN_READONLY
-           : mode == Connection::OpenMode::ReadWrite ? SQLITE_OPEN_READWRITE
-                                                     : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const int access = mode == Connection::OpenMode::ReadOnly ? SQLITE_OPEN_READONLY
+                       : mode == Connection::OpenMode::ReadWrite
+                           ? SQLITE_OPEN_READWRITE
+                           : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    return access | SQLITE_OPEN_NOMUTEX;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "jet/Emitter.h"
+#include "jet/JoinedViews.h"
 #include "jet/KeyLookups.h"
 #include "jet/Parser.h"
 #include "jet/ViewFilters.h"
@@ -589,6 +590,7 @@ void StatementTranslator::alterTable(const Statement& s) {
 void StatementTranslator::createView(const Statement& s) {
     if (!s.columns.empty())
         fail(Error::Kind::Unsupported, "A view with a column list is not supported", 0);
+    inlineJoinedViews(*s.select, cat_);
     joinsToLookups(*s.select, cat_);
     std::string sel;
     em_.select(*s.select, nullptr, sel);

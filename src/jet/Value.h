@@ -50,6 +50,11 @@ public:
     double toDouble() const;
     std::string toText() const;
     DateTime toDate() const;
+    // The bytes of a text or blob in place (no copy); empty for any other type.
+    std::string_view bytes() const {
+        const std::string* s = std::get_if<std::string>(&data_);
+        return s ? std::string_view(*s) : std::string_view();
+    }
 
     bool operator==(const Value& other) const = default;
 

@@ -1,6 +1,9 @@
 #include "jet/ViewFilters.h"
 
+#include <algorithm>
+
 #include "jet/Emitter.h"
+#include "jet/JoinedViews.h"
 #include "jet/Parser.h"
 
 namespace jet {
@@ -188,11 +191,92 @@ Placed placeInSelect(Select& s, const std::string& name, const Expr* value, int 
     return result;
 }
 
-bool pushInto(Select& select, Catalog& catalog, int depth);
+bool pushInto(Select& select, Catalog& catalog, int depth, bool grouped);
+
+// The column a left-join chain's join compares `X.c` with in `ON Y.f = X.c`, or null.
+const Expr* joinedBy(const TableRef& from, const Expr& column) {
+    for (const TableRef* j = &from; j->kind == TableRef::Kind::Join; j = j->left.get()) {
+        const Expr* on = j->on.get();
+        if (j->join == JoinKind::Right || j->right->kind != TableRef::Kind::Table || !on ||
+            on->kind != ExprKind::Binary || on->text != "=" ||
+            !iequals(column.qualifier, refName(*j->right)))
+            continue;
+        for (int side = 0; side < 2; ++side) {
+            const Expr* mine = on->args[side].get();
+            const Expr* other = on->args[1 - side].get();
+            if (mine->kind == ExprKind::Column && other->kind == ExprKind::Column &&
+                iequals(mine->qualifier, column.qualifier) && iequals(mine->text, column.text) &&
+                !other->qualifier.empty() && !iequals(other->qualifier, column.qualifier))
+                return other;
+        }
+    }
+    return nullptr;
+}
+
+// A view that is a chain of joins, read with `X.c = value` where its table X is joined
+// `ON Y.f = X.c`: the condition also holds for Y.f (a row where X was not found has a
+// null X.c and is not kept anyway), written out so that SQLite may start from Y by an
+// index on Y.f instead of reading every row of the chain's first table. True when such
+// a condition was added to the view's text `s`.
+bool addImpliedConditions(Select& s, Catalog& catalog) {
+    inlineJoinedViews(s, catalog);
+    if (s.cores.size() != 1 || s.cores[0].from.size() != 1 ||
+        s.cores[0].from[0]->kind != TableRef::Kind::Join)
+        return false;
+    SelectCore& core = s.cores[0];
+    bool added = false;
+    for (int round = 0; round < kMaxDepth; ++round) {
+        std::vector<Expr*> terms;
+        andTerms(core.where.get(), terms);
+        bool more = false;
+        for (Expr* t : terms) {
+            if (t->kind != ExprKind::Binary || t->text != "=")
+                continue;
+            const Expr* column = t->args[0].get();
+            const Expr* value = t->args[1].get();
+            if (column->kind != ExprKind::Column)
+                std::swap(column, value);
+            if (column->kind != ExprKind::Column || column->qualifier.empty() ||
+                !isConstant(*value))
+                continue;
+            const Expr* implied = joinedBy(*core.from[0], *column);
+            if (!implied)
+                continue;
+            const bool known = std::any_of(terms.begin(), terms.end(), [&](const Expr* u) {
+                return u->kind == ExprKind::Binary && u->text == "=" &&
+                       u->args[0]->kind == ExprKind::Column &&
+                       iequals(u->args[0]->qualifier, implied->qualifier) &&
+                       iequals(u->args[0]->text, implied->text);
+            });
+            if (known)
+                continue;
+            const std::string qualifier = implied->qualifier;
+            const std::string name = implied->text;
+            addCondition(core, qualifier, name, *value);
+            more = added = true;
+            break;  // the terms are read anew
+        }
+        if (!more)
+            break;
+    }
+    return added;
+}
 
 // A core reading one view with `Column = constant` terms: reads the view's text with the
 // terms placed in it, when one of them gets past a grouping or a union.
-bool inlineView(SelectCore& core, Catalog& catalog, int depth) {
+// Whether a select or one it reads from groups its rows.
+bool groups(const Select& s) {
+    for (const SelectCore& core : s.cores) {
+        if (!core.groupBy.empty())
+            return true;
+        for (const auto& r : core.from)
+            if (r->kind == TableRef::Kind::Derived && r->sub && groups(*r->sub))
+                return true;
+    }
+    return false;
+}
+
+bool inlineView(SelectCore& core, Catalog& catalog, int depth, bool grouped) {
     if (core.from.size() != 1 || core.from[0]->kind != TableRef::Kind::Table || !core.where)
         return false;
     TableRef& view = *core.from[0];
@@ -241,10 +325,12 @@ bool inlineView(SelectCore& core, Catalog& catalog, int depth) {
         placeInSelect(*body.select, name, value, depth);
         past = past || p == Placed::PastGroupingOrUnion;
     }
-    if (!past)
+    // Only where the rows are grouped above: read from another table first, the rows of
+    // a plain view would come in another order.
+    if (!past && !(grouped && addImpliedConditions(*body.select, catalog)))
         return false;
     // Views the conditions reached inside this one, in turn.
-    pushInto(*body.select, catalog, depth + 1);
+    pushInto(*body.select, catalog, depth + 1, grouped || groups(*body.select));
     auto derived = std::make_unique<TableRef>();
     derived->kind = TableRef::Kind::Derived;
     derived->pos = view.pos;
@@ -255,26 +341,26 @@ bool inlineView(SelectCore& core, Catalog& catalog, int depth) {
     return true;
 }
 
-void pushIntoRef(TableRef& r, Catalog& catalog, int depth, bool& changed) {
+void pushIntoRef(TableRef& r, Catalog& catalog, int depth, bool grouped, bool& changed) {
     if (r.kind == TableRef::Kind::Derived)
-        changed = pushInto(*r.sub, catalog, depth + 1) || changed;
+        changed = pushInto(*r.sub, catalog, depth + 1, grouped) || changed;
     if (r.kind == TableRef::Kind::Join) {
-        pushIntoRef(*r.left, catalog, depth, changed);
-        pushIntoRef(*r.right, catalog, depth, changed);
+        pushIntoRef(*r.left, catalog, depth, grouped, changed);
+        pushIntoRef(*r.right, catalog, depth, grouped, changed);
     }
 }
 
-bool pushInto(Select& select, Catalog& catalog, int depth) {
+bool pushInto(Select& select, Catalog& catalog, int depth, bool grouped) {
     if (depth > kMaxDepth)
         return false;
     bool changed = false;
     for (SelectCore& core : select.cores) {
-        if (inlineView(core, catalog, depth)) {
+        if (inlineView(core, catalog, depth, grouped)) {
             changed = true;
             continue;
         }
         for (auto& r : core.from)
-            pushIntoRef(*r, catalog, depth, changed);
+            pushIntoRef(*r, catalog, depth, grouped, changed);
     }
     return changed;
 }
@@ -282,7 +368,7 @@ bool pushInto(Select& select, Catalog& catalog, int depth) {
 }  // namespace
 
 bool pushConditionsIntoViews(Select& select, Catalog& catalog) {
-    return pushInto(select, catalog, 0);
+    return pushInto(select, catalog, 0, false);
 }
 
 }  // namespace jet

@@ -216,16 +216,18 @@ std::map<std::string, std::string> indexedColumns(jet::Connection& c) {
 
 TEST_F(DbUpgrade, UpgradeIndexesTheObjectKeysAndAFileOfThisVersionGainsMissingOnes) {
     const std::map<std::string, std::string> expected{
-        {"WorksObject", "Works"},     {"SupplyObject", "Supply"},
-        {"RasMatObject", "RasMat"},   {"PaysObject", "Pays"},
-        {"PersonsObject", "Persons"}, {"DeviceObjectObject", "DeviceObject"},
-        {"TabelNDate", "Tabel"},      {"ExplicParamsElem", "ExplicParams"},
+        {"WorksObject", "Works"},         {"SupplyObject", "Supply"},
+        {"RasMatObject", "RasMat"},       {"PaysObject", "Pays"},
+        {"PersonsObject", "Persons"},     {"DeviceObjectObject", "DeviceObject"},
+        {"TabelNDate", "Tabel"},          {"ExplicParamsElem", "ExplicParams"},
+        {"PersonWorkWork", "PersonWork"},
     };
     const std::map<std::string, std::string> column{
         {"WorksObject", "IObject"},   {"SupplyObject", "IObject"},
         {"RasMatObject", "IObject"},  {"PaysObject", "IObject"},
         {"PersonsObject", "IObject"}, {"DeviceObjectObject", "IObject"},
         {"TabelNDate", "NDate"},      {"ExplicParamsElem", "IExplicElem"},
+        {"PersonWorkWork", "IWork"},
     };
     ASSERT_EQ(db::upgradeIndexes().size(), expected.size());
 

@@ -68,6 +68,12 @@ const std::vector<std::string> kFixture = {
     "WV union all select ID_Object, Name from GV) as T",
     "create view DI as select distinct ID_Object, Name from (select ID_Object, Name from WV union "
     "all select ID_Object, Name from GV) as T",
+    // The given parts through their works to the object, every name qualified: the object's
+    // key is two left joins away from the first table, and a total groups them.
+    "create index GiveWork on Give (IWork)",
+    "create view GW as select Obj.Title, Give.Amount, Give.ID_Give, Obj.ID as ID_Object from "
+    "(Give left join Work on Give.IWork = Work.ID_Work) left join Obj on Work.IObject = Obj.ID",
+    "create view GT as select ID_Object, Sum(Amount) as Total from GW group by ID_Object",
 };
 
 struct FilterCase {
@@ -84,6 +90,10 @@ const FilterCase kCases[] = {
     {"Grouped", "GD", "select * from GD where ID_Object = :O", true},
     {"Union", "UN", "select * from UN where ID_Object = :O", true},
     {"PlainViewLeftToSqlite", "WV", "select * from WV where ID_Object = :O", false},
+    // Grouped above, the chain is read from the object's works by index (the work of the
+    // object that is gone stays out); read plainly, its rows keep their order.
+    {"GroupedOverAJoinChain", "GT", "select * from GT where ID_Object = :O", true},
+    {"PlainJoinChainLeftToSqlite", "GW", "select * from GW where ID_Object = :O", false},
     {"FigureOfTheGroup", "GA", "select * from GA where ID_Object = :O", false},
     {"TotalWithoutGroups", "TA", "select * from TA where ID_Object = :O", false},
     {"Top", "TP", "select * from TP where ID_Object = :O", false},
@@ -161,7 +171,7 @@ TEST_P(ViewFilters, RowsOfTheWholeViewAndTheObjectReadByIndexWhenPushed) {
     if (k.pushed) {
         const std::string p = plan(*c_, k.statement);
         EXPECT_EQ(p.find("SCAN Work"), std::string::npos) << p;
-        EXPECT_NE(p.find("USING INDEX WorkObject"), std::string::npos) << p;
+        EXPECT_NE(p.find("INDEX WorkObject"), std::string::npos) << p;
     }
 }
 
