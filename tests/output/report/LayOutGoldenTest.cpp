@@ -244,7 +244,8 @@ TEST(LayOutGoldenTest, EveryPageTextAndPositionAsRecorded) {
         expected.pop_back();
     const qsizetype common = std::min(lines.size(), expected.size());
     for (qsizetype i = 0; i < common; ++i)
-        ASSERT_EQ(lines[i], expected[i]) << "line " << i + 1 << " of the recorded lay-out";
+        ASSERT_EQ(lines[i].toStdString(), expected[i].toStdString())
+            << "line " << i + 1 << " of the recorded lay-out";
     EXPECT_EQ(lines.size(), expected.size());
 }
 
