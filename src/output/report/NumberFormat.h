@@ -1,0 +1,42 @@
+#pragma once
+
+// A display format of numbers read once (see formatNumber in ReportEngine.h): the
+// lay-out reads each text's format when it compiles the text and writes every number of
+// every row with it.
+
+#include <QByteArray>
+#include <QString>
+
+namespace report::detail {
+
+class NumberFormat {
+public:
+    NumberFormat() = default;  // no format: numbers as they come
+    explicit NumberFormat(const QString& format);
+
+    bool isEmpty() const { return kind_ == Kind::Plain; }
+    // The number as the format gives it; the same text as formatNumber(value, format).
+    QString apply(double value) const;
+
+private:
+    enum class Kind {
+        Plain,    // no format or one that cannot be read
+        Fixed,    // printf "f": fixed decimals, rounded as the number reads
+        Integer,  // printf "d"
+        Printf,   // printf "e" and "g", written by the C library
+        Picture   // "0.##", "#,##0.00", literal text around the digits
+    };
+    Kind kind_ = Kind::Plain;
+    QByteArray printf_;        // Integer and Printf: the form given to the C library
+    QString prefix_, suffix_;  // Picture
+    int minWhole_ = 0, minDecimals_ = 0, maxDecimals_ = 0;
+    bool thousands_ = false;
+    // Fixed: decimals, the least width and the flags
+    int width_ = 0;
+    bool plus_ = false, space_ = false, leftAlign_ = false, zeroPad_ = false;
+
+    QString fixed(double value) const;
+    QString picture(double value) const;
+};
+
+}  // namespace report::detail
