@@ -14,7 +14,8 @@ public:
     NumberFormat() = default;  // no format: numbers as they come
     explicit NumberFormat(const QString& format);
 
-    bool isEmpty() const { return kind_ == Kind::Plain; }
+    // No format was given (an unreadable one is given, and writes numbers as they come).
+    bool isEmpty() const { return !given_; }
     // The number as the format gives it; the same text as formatNumber(value, format).
     QString apply(double value) const;
 
@@ -27,6 +28,7 @@ private:
         Picture   // "0.##", "#,##0.00", literal text around the digits
     };
     Kind kind_ = Kind::Plain;
+    bool given_ = false;
     QByteArray printf_;        // Integer and Printf: the form given to the C library
     QString prefix_, suffix_;  // Picture
     int minWhole_ = 0, minDecimals_ = 0, maxDecimals_ = 0;

@@ -122,6 +122,7 @@ namespace detail {
 NumberFormat::NumberFormat(const QString& format) {
     if (format.isEmpty())
         return;
+    given_ = true;
     if (format.startsWith(QLatin1Char('%'))) {
         static const QRegularExpression printfForm(
             QStringLiteral("^%([-+ 0#]{0,4})(\\d{0,2})(?:\\.(\\d{1,2}))?([fFeEgGd])$"));

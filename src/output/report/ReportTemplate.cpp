@@ -430,7 +430,7 @@ Template::Template(Template&&) noexcept = default;
 Template& Template::operator=(Template&&) noexcept = default;
 Template::~Template() = default;
 
-QString Template::evaluate(const EvalContext& context, const QString& format,
+QString Template::evaluate(const EvalContext& context, const NumberFormat& format,
                            std::optional<double>& number) const {
     number.reset();
     const auto pendingCount = [&context](const Expr& e) {
@@ -444,7 +444,7 @@ QString Template::evaluate(const EvalContext& context, const QString& format,
         if (!v.isNumber && (format.isEmpty() || !readNumber(v.text, v.number)))
             return v.text;
         number = v.number;
-        return format.isEmpty() ? plainNumberText(v.number) : formatNumber(v.number, format);
+        return format.apply(v.number);
     }
     QString out;
     for (const Piece& p : pieces_) {
@@ -460,7 +460,7 @@ QString Template::evaluate(const EvalContext& context, const QString& format,
         if (!v.isNumber)
             out += v.text;
         else
-            out += format.isEmpty() ? plainNumberText(v.number) : formatNumber(v.number, format);
+            out += format.apply(v.number);
     }
     return out;
 }

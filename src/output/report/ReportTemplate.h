@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "output/report/NumberFormat.h"
+
 namespace report::detail {
 
 // A value met while evaluating: a number or a text (a null field is an empty text).
@@ -62,7 +64,7 @@ public:
 
     // The text as printed; `number` is set when the template is one expression alone
     // that gives a number. Numbers are written with `format` when it is not empty.
-    QString evaluate(const EvalContext& context, const QString& format,
+    QString evaluate(const EvalContext& context, const NumberFormat& format,
                      std::optional<double>& number) const;
 
     // [TotalPages#] anywhere; and inside a function or arithmetic (not alone in its
