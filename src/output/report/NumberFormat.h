@@ -6,6 +6,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
 
 namespace report::detail {
 
@@ -18,6 +21,9 @@ public:
     bool isEmpty() const { return !given_; }
     // The number as the format gives it; the same text as formatNumber(value, format).
     QString apply(double value) const;
+    // As apply, remembering the texts of the numbers last met: report rows repeat their
+    // amounts. For the lay-out, whose formats are its own (one thread).
+    QString applyRemembered(double value) const;
 
 private:
     enum class Kind {
@@ -36,6 +42,14 @@ private:
     // Fixed: decimals, the least width and the flags
     int width_ = 0;
     bool plus_ = false, space_ = false, leftAlign_ = false, zeroPad_ = false;
+
+    struct Remembered {
+        std::uint64_t bits = 0;  // the number's bits
+        QString text;
+        bool used = false;
+    };
+    static constexpr int kRememberedBits = 6;  // 64 numbers
+    mutable std::unique_ptr<std::array<Remembered, 1 << kRememberedBits>> remembered_;
 
     QString fixed(double value) const;
     QString picture(double value) const;

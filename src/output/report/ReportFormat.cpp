@@ -186,6 +186,18 @@ QString NumberFormat::apply(double value) const {
     }
 }
 
+QString NumberFormat::applyRemembered(double value) const {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (!remembered_)
+        remembered_ = std::make_unique<std::array<Remembered, 1 << kRememberedBits>>();
+    // The top bits of a multiplicative hash: sign, exponent and high digits all count.
+    Remembered& r = (*remembered_)[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kRememberedBits)];
+    if (!r.used || r.bits != bits)
+        r = {bits, apply(value), true};
+    return r.text;
+}
+
 QString NumberFormat::fixed(double value) const {
     const std::string digits = fixedText(value, maxDecimals_);
     const char sign = value < 0 && hasNonZeroDigit(digits) ? '-'

@@ -46,11 +46,15 @@ Value valueOfField(const QVariant& field) {
 }
 
 bool readNumber(const QString& text, double& out) {
+    if (text.isEmpty())
+        return false;  // a null field: nothing to read
+    static const QLocale c = QLocale::c();
+    const QString trimmed = text.trimmed();
     bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    const double v = c.toDouble(trimmed, &ok);
     if (ok)
         out = v;
-    return ok && !text.trimmed().isEmpty();
+    return ok && !trimmed.isEmpty();
 }
 
 static QString textOf(const Value& v) {
@@ -444,7 +448,7 @@ QString Template::evaluate(const EvalContext& context, const NumberFormat& forma
         if (!v.isNumber && (format.isEmpty() || !readNumber(v.text, v.number)))
             return v.text;
         number = v.number;
-        return format.apply(v.number);
+        return format.applyRemembered(v.number);
     }
     QString out;
     for (const Piece& p : pieces_) {
@@ -460,7 +464,7 @@ QString Template::evaluate(const EvalContext& context, const NumberFormat& forma
         if (!v.isNumber)
             out += v.text;
         else
-            out += format.apply(v.number);
+            out += format.applyRemembered(v.number);
     }
     return out;
 }

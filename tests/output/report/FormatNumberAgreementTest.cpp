@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "output/report/NumberFormat.h"
 #include "output/report/ReportEngine.h"
 
 namespace {
@@ -285,6 +286,27 @@ TEST(FormatNumberAgreementTest, WritesWhatTheStringRoundingWrote) {
         }
     }
     EXPECT_EQ(differing, 0u) << "of " << compared;
+}
+
+// The lay-out remembers the texts of the numbers it last wrote in each format: a number
+// met again, or one whose place it takes, must still get its own text.
+TEST(FormatNumberAgreementTest, RememberedTextsAreEachNumbersOwn) {
+    const std::vector<double> values = sampleValues();
+    for (const char* format : {"0.##", "%2.2f", "#,##0.00"}) {
+        const report::detail::NumberFormat f{QString::fromLatin1(format)};
+        std::mt19937 g(7);
+        std::size_t differing = 0;
+        for (int i = 0; i < 200'000; ++i) {
+            // Few distinct numbers, so that most are met again, among many that push
+            // them out.
+            const std::size_t at = i % 3 == 0 ? g() % 100 : g() % values.size();
+            const double x = values[at];
+            if (f.applyRemembered(x) != report::formatNumber(x, QString::fromLatin1(format)) &&
+                ++differing <= 5)
+                ADD_FAILURE() << QString::number(x, 'g', 17).toStdString() << " as " << format;
+        }
+        EXPECT_EQ(differing, 0u) << format;
+    }
 }
 
 }  // namespace
