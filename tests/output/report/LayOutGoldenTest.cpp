@@ -31,10 +31,10 @@ struct Lcg {
 };
 
 QString nameOf(Lcg& g, int row) {
-    static const char* const words[] = {"Кладка",      "стен",       "из",       "кирпича",
-                                        "Plaster",     "of",         "ceilings", "штукатурка",
-                                        "откосов",     "окон",       "Монтаж",   "перегородок",
-                                        "гипсокартон", "в два слоя", "ÄÖÜ",      "(М-150)"};
+    static const char* const words[] = {"Кладка",      "стен",       "из",         "кирпича",
+                                        "Plaster",     "of",         "ceilings",   "штукатурка",
+                                        "откосов",     "окон",       "Монтаж",     "перегородок",
+                                        "гипсокартон", "в два слоя", "ÄÖÜ — 中文", "(М-150)"};
     switch (g.below(6)) {
         case 0:
             return QStringLiteral("Работа %1").arg(row % 37);  // repeats
@@ -123,10 +123,11 @@ ReportLayout fixtureLayout() {
     heading.font.underline = true;
     heading.font.pointSize = 8;
     s.header = band(6, {heading});
-    TextObject name = textAt(QStringLiteral("[Works.\"Name\"]"), {4, 0, 66, 4});
+    // Boxes lower than a line: one-line heights show too.
+    TextObject name = textAt(QStringLiteral("[Works.\"Name\"]"), {4, 0, 66, 2});
     name.stretch = true;
     name.frames = FrameLeft | FrameBottom;
-    TextObject who = textAt(QStringLiteral("[<Works.\"Who\">]"), {70, 0, 20, 4});
+    TextObject who = textAt(QStringLiteral("[<Works.\"Who\">]"), {70, 0, 20, 2});
     who.stretch = true;
     who.wordWrap = false;
     TextObject amount = textAt(QStringLiteral("[Works.\"Amount\"]"), {90, 0, 14, 4},
@@ -142,7 +143,9 @@ ReportLayout fixtureLayout() {
     both.font.italic = true;
     TextObject when = textAt(QStringLiteral("[Works.\"When\"]"), {150, 0, 15, 4});
     when.maxChars = 5;
-    s.data = band(4, {name, who, amount, cost, both, when});
+    TextObject id = textAt(QStringLiteral("[Works.\"ID\"]"), {0, 0, 4, 1.5});
+    id.stretch = true;
+    s.data = band(4, {name, who, amount, cost, both, when, id});
     s.data.lines.push_back({QLineF(0, 0, 165, 0), 0.1});
     s.detailSource = QStringLiteral("Params");
     s.masterKey = QStringLiteral("ID");
