@@ -58,7 +58,7 @@ public:
     bool needsSecondPass() const { return totalPagesNested_; }
     LaidOutReport run();
 
-    QVariant field(int ref) const override;
+    const QVariant& field(int ref) const override;
     double sum(int ref, bool pageOnly) const override;
     int page() const override { return static_cast<int>(result_.pages.size()); }
     int totalPages() const override { return totalPages_; }
@@ -233,13 +233,14 @@ CompiledBand Engine::compile(const Band& band, PlacedBandKind kind, int section)
     return c;
 }
 
-QVariant Engine::field(int ref) const {
+const QVariant& Engine::field(int ref) const {
+    static const QVariant none;
     const FieldRef& f = fields_[ref];
     const TableState& t = tables_[f.table];
     if (!t.table || f.column < 0 || t.table->rows.empty())
-        return {};
+        return none;
     const auto& row = t.table->rows[t.current < 0 ? 0 : t.current];
-    return f.column < static_cast<int>(row.size()) ? row[f.column] : QVariant();
+    return f.column < static_cast<int>(row.size()) ? row[f.column] : none;
 }
 
 double Engine::sum(int ref, bool pageOnly) const {

@@ -32,6 +32,8 @@ Value valueOfField(const QVariant& field) {
         case QMetaType::Double:
         case QMetaType::Float:
             return Value::ofNumber(field.toDouble());
+        case QMetaType::QString:
+            return Value::ofText(*static_cast<const QString*>(field.constData()));
         case QMetaType::QDate:
             return Value::ofText(field.toDate().toString(QStringLiteral("dd.MM.yyyy")));
         case QMetaType::QDateTime: {

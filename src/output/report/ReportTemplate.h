@@ -37,7 +37,9 @@ bool readNumber(const QString& text, double& out);
 class EvalContext {
 public:
     virtual ~EvalContext() = default;
-    virtual QVariant field(int fieldRef) const = 0;
+    // The current row's cell (an invalid QVariant when there is none); it stays while
+    // the template is evaluated.
+    virtual const QVariant& field(int fieldRef) const = 0;
     virtual double sum(int aggregateRef, bool pageOnly) const = 0;
     virtual int page() const = 0;
     virtual int totalPages() const = 0;
