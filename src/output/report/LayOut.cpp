@@ -30,6 +30,8 @@ bool isSectionKind(PlacedBandKind kind) {
 struct CompiledText {
     const TextObject* object = nullptr;
     Template tpl;
+    detail::NumberFormat format;
+    int measureBox = -1;  // a stretched text's box in the measurer
 };
 
 struct CompiledBand {
@@ -56,7 +58,7 @@ public:
     bool needsSecondPass() const { return totalPagesNested_; }
     LaidOutReport run();
 
-    QVariant field(int ref) const override;
+    const QVariant& field(int ref) const override;
     double sum(int ref, bool pageOnly) const override;
     int page() const override { return static_cast<int>(result_.pages.size()); }
     int totalPages() const override { return totalPages_; }
@@ -106,6 +108,8 @@ private:
     std::vector<SectionPlan> sections_;
 
     detail::TextMeasurer measurer_;
+    EvaluatedBand row_;  // the band being flowed (its vectors are kept from row to row)
+    std::size_t lastPageTexts_ = 0, lastPageBands_ = 0, lastPageLines_ = 0;
     QSizeF paper_;
     double bodyBottom_ = 0;  // the lowest a band may reach: above the page footer
     double y_ = 0;
@@ -119,7 +123,7 @@ private:
     CompiledBand compile(const Band& band, PlacedBandKind kind, int section);
     void addRow(int table, bool sectionScope, bool pageAndReport);
 
-    EvaluatedBand evaluate(const CompiledBand& band);
+    void evaluate(const CompiledBand& band, EvaluatedBand& e);
     void place(const CompiledBand& band, EvaluatedBand& evaluated, double top);
     void flow(const CompiledBand& band, int rowTable = -1, double keepWithMm = 0);
     void startPage();
@@ -218,7 +222,8 @@ CompiledBand Engine::compile(const Band& band, PlacedBandKind kind, int section)
         // A variable of the text's name replaces its text (memo texts set by name).
         const auto byName = t.name.isEmpty() ? data_.variables.end() : data_.variables.find(t.name);
         const QString& text = byName != data_.variables.end() ? byName->second : t.text;
-        c.texts.push_back({&t, Template(text, resolver_)});
+        c.texts.push_back({&t, Template(text, resolver_), detail::NumberFormat(t.format),
+                           t.stretch ? measurer_.box(t.font, t.rectMm.width(), t.wordWrap) : -1});
         totalPagesNested_ = totalPagesNested_ || c.texts.back().tpl.totalPagesNested();
         bottom = std::max(bottom, t.rectMm.bottom());
     }
@@ -228,13 +233,14 @@ CompiledBand Engine::compile(const Band& band, PlacedBandKind kind, int section)
     return c;
 }
 
-QVariant Engine::field(int ref) const {
+const QVariant& Engine::field(int ref) const {
+    static const QVariant none;
     const FieldRef& f = fields_[ref];
     const TableState& t = tables_[f.table];
     if (!t.table || f.column < 0 || t.table->rows.empty())
-        return {};
+        return none;
     const auto& row = t.table->rows[t.current < 0 ? 0 : t.current];
-    return f.column < static_cast<int>(row.size()) ? row[f.column] : QVariant();
+    return f.column < static_cast<int>(row.size()) ? row[f.column] : none;
 }
 
 double Engine::sum(int ref, bool pageOnly) const {
@@ -276,17 +282,18 @@ void Engine::addRow(int table, bool sectionScope, bool pageAndReport) {
     }
 }
 
-EvaluatedBand Engine::evaluate(const CompiledBand& band) {
+void Engine::evaluate(const CompiledBand& band, EvaluatedBand& e) {
     // Sums in a section's bands run over the section's rows; elsewhere over the report's.
     sumsOverSection_ = isSectionKind(band.kind);
-    EvaluatedBand e;
     e.height = band.nominalHeight;
+    e.texts.clear();
+    e.pendingCount.clear();
     e.texts.reserve(band.texts.size());
     e.pendingCount.reserve(band.texts.size());
     for (const CompiledText& c : band.texts) {
         const TextObject& o = *c.object;
         PlacedText p;
-        p.text = c.tpl.evaluate(*this, o.format, p.number);
+        p.text = c.tpl.evaluate(*this, c.format, p.number);
         if (o.blankUnlessPositive && p.number && *p.number <= 0) {
             p.text.clear();
             p.number.reset();
@@ -297,7 +304,7 @@ EvaluatedBand Engine::evaluate(const CompiledBand& band) {
         }
         p.rectMm = o.rectMm;
         if (o.stretch) {
-            const double needed = measurer_.heightMm(o.font, o.rectMm.width(), p.text, o.wordWrap);
+            const double needed = measurer_.heightMm(c.measureBox, p.text);
             if (needed > p.rectMm.height())
                 p.rectMm.setHeight(needed);
         }
@@ -317,7 +324,6 @@ EvaluatedBand Engine::evaluate(const CompiledBand& band) {
         for (PlacedText& p : e.texts)
             if (p.frames != FrameNone && p.rectMm.bottom() >= band.nominalHeight - 0.01)
                 p.rectMm.setBottom(e.height);
-    return e;
 }
 
 void Engine::place(const CompiledBand& band, EvaluatedBand& evaluated, double top) {
@@ -347,21 +353,31 @@ void Engine::place(const CompiledBand& band, EvaluatedBand& evaluated, double to
 void Engine::flow(const CompiledBand& band, int rowTable, double keepWithMm) {
     if (!band.present)
         return;
-    EvaluatedBand e = evaluate(band);
-    if (pageHasBody_ && y_ + e.height + keepWithMm > bodyBottom_ + kEpsilonMm) {
+    evaluate(band, row_);
+    if (pageHasBody_ && y_ + row_.height + keepWithMm > bodyBottom_ + kEpsilonMm) {
         finishPage();
         startPage();
-        e = evaluate(band);
+        evaluate(band, row_);
     }
-    place(band, e, y_);
-    y_ += e.height;
+    place(band, row_, y_);
+    y_ += row_.height;
     pageHasBody_ = true;
     if (rowTable >= 0)
         addRow(rowTable, false, true);
 }
 
 void Engine::startPage() {
-    result_.pages.emplace_back();
+    if (!result_.pages.empty()) {
+        const LaidOutPage& last = result_.pages.back();
+        lastPageTexts_ = std::max(lastPageTexts_, last.texts.size());
+        lastPageBands_ = std::max(lastPageBands_, last.bands.size());
+        lastPageLines_ = std::max(lastPageLines_, last.lines.size());
+    }
+    LaidOutPage& page = result_.pages.emplace_back();
+    // Pages of a report hold about as many texts as the fullest one before.
+    page.texts.reserve(lastPageTexts_);
+    page.bands.reserve(lastPageBands_);
+    page.lines.reserve(lastPageLines_);
     y_ = layout_.page.marginsMm.top();
     pageHasBody_ = false;
     for (Aggregate& a : aggregates_)
@@ -370,7 +386,8 @@ void Engine::startPage() {
     for (const CompiledBand* band : {first ? &title_ : nullptr, &pageHeader_}) {
         if (!band || !band->present)
             continue;
-        EvaluatedBand e = evaluate(*band);
+        EvaluatedBand e;
+        evaluate(*band, e);
         place(*band, e, y_);
         y_ += e.height;
     }
@@ -379,7 +396,8 @@ void Engine::startPage() {
 void Engine::finishPage() {
     if (!pageFooter_.present)
         return;
-    EvaluatedBand e = evaluate(pageFooter_);
+    EvaluatedBand e;
+    evaluate(pageFooter_, e);
     const double top =
         layout_.pageFooterUnderLastRow
             ? y_

@@ -32,6 +32,8 @@ Value valueOfField(const QVariant& field) {
         case QMetaType::Double:
         case QMetaType::Float:
             return Value::ofNumber(field.toDouble());
+        case QMetaType::QString:
+            return Value::ofText(*static_cast<const QString*>(field.constData()));
         case QMetaType::QDate:
             return Value::ofText(field.toDate().toString(QStringLiteral("dd.MM.yyyy")));
         case QMetaType::QDateTime: {
@@ -46,11 +48,15 @@ Value valueOfField(const QVariant& field) {
 }
 
 bool readNumber(const QString& text, double& out) {
+    if (text.isEmpty())
+        return false;  // a null field: nothing to read
+    static const QLocale c = QLocale::c();
+    const QString trimmed = text.trimmed();
     bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    const double v = c.toDouble(trimmed, &ok);
     if (ok)
         out = v;
-    return ok && !text.trimmed().isEmpty();
+    return ok && !trimmed.isEmpty();
 }
 
 static QString textOf(const Value& v) {
@@ -430,7 +436,7 @@ Template::Template(Template&&) noexcept = default;
 Template& Template::operator=(Template&&) noexcept = default;
 Template::~Template() = default;
 
-QString Template::evaluate(const EvalContext& context, const QString& format,
+QString Template::evaluate(const EvalContext& context, const NumberFormat& format,
                            std::optional<double>& number) const {
     number.reset();
     const auto pendingCount = [&context](const Expr& e) {
@@ -444,7 +450,7 @@ QString Template::evaluate(const EvalContext& context, const QString& format,
         if (!v.isNumber && (format.isEmpty() || !readNumber(v.text, v.number)))
             return v.text;
         number = v.number;
-        return format.isEmpty() ? plainNumberText(v.number) : formatNumber(v.number, format);
+        return format.applyRemembered(v.number);
     }
     QString out;
     for (const Piece& p : pieces_) {
@@ -460,7 +466,7 @@ QString Template::evaluate(const EvalContext& context, const QString& format,
         if (!v.isNumber)
             out += v.text;
         else
-            out += format.isEmpty() ? plainNumberText(v.number) : formatNumber(v.number, format);
+            out += format.applyRemembered(v.number);
     }
     return out;
 }

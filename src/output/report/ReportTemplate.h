@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "output/report/NumberFormat.h"
+
 namespace report::detail {
 
 // A value met while evaluating: a number or a text (a null field is an empty text).
@@ -35,7 +37,9 @@ bool readNumber(const QString& text, double& out);
 class EvalContext {
 public:
     virtual ~EvalContext() = default;
-    virtual QVariant field(int fieldRef) const = 0;
+    // The current row's cell (an invalid QVariant when there is none); it stays while
+    // the template is evaluated.
+    virtual const QVariant& field(int fieldRef) const = 0;
     virtual double sum(int aggregateRef, bool pageOnly) const = 0;
     virtual int page() const = 0;
     virtual int totalPages() const = 0;
@@ -62,7 +66,7 @@ public:
 
     // The text as printed; `number` is set when the template is one expression alone
     // that gives a number. Numbers are written with `format` when it is not empty.
-    QString evaluate(const EvalContext& context, const QString& format,
+    QString evaluate(const EvalContext& context, const NumberFormat& format,
                      std::optional<double>& number) const;
 
     // [TotalPages#] anywhere; and inside a function or arithmetic (not alone in its

@@ -52,35 +52,67 @@ TextMeasurer::TextMeasurer() : device_(1, 1, QImage::Format_RGB32) {
     device_.setDotsPerMeterY(dotsPerMeter);
 }
 
+int TextMeasurer::box(const TextFont& font, double widthMm, bool wordWrap) {
+    const QString fontKey = font.family + QLatin1Char('/') + QString::number(font.pointSize) +
+                            (font.bold ? QLatin1Char('b') : QLatin1Char('-')) +
+                            (font.italic ? QLatin1Char('i') : QLatin1Char('-'));
+    const QString key = fontKey + QLatin1Char('|') + QString::number(widthMm, 'g', 17) +
+                        (wordWrap ? QLatin1Char('w') : QLatin1Char('-'));
+    const auto known = boxIds_.constFind(key);
+    if (known != boxIds_.constEnd())
+        return *known;
+    std::shared_ptr<QFontMetricsF>& metrics = fonts_[fontKey];
+    if (!metrics)
+        metrics = std::make_shared<QFontMetricsF>(makeFont(font), &device_);
+    const double pxPerMm = kMeasureDpi / kMmPerInch;
+    Box b;
+    b.metrics = metrics;
+    b.widthPx = std::max(0.0, widthMm - 2 * kTextGapXMm) * pxPerMm;
+    b.wordWrap = wordWrap;
+    b.maxCharWidthPx = metrics->maxWidth();
+    b.lineHeightMm = metrics->height() / pxPerMm + 2 * kTextGapYMm;
+    boxes_.push_back(std::move(b));
+    const int id = static_cast<int>(boxes_.size()) - 1;
+    boxIds_.insert(key, id);
+    return id;
+}
+
 double TextMeasurer::heightMm(const TextFont& font, double widthMm, const QString& text,
                               bool wordWrap) {
+    return text.isEmpty() ? 0 : heightMm(box(font, widthMm, wordWrap), text);
+}
+
+double TextMeasurer::heightMm(int box, const QString& text) {
     if (text.isEmpty())
         return 0;
-    const QString key = font.family + QLatin1Char('/') + QString::number(font.pointSize) +
-                        (font.bold ? QLatin1Char('b') : QLatin1Char('-')) +
-                        (font.italic ? QLatin1Char('i') : QLatin1Char('-'));
-    FontCache& cache = fonts_[key];
-    if (!cache.metrics)
-        cache.metrics = std::make_shared<QFontMetricsF>(makeFont(font), &device_);
-    const QString textKey = QString::number(widthMm) + QLatin1Char('|') +
-                            (wordWrap ? QLatin1Char('w') : QLatin1Char('-')) + text;
-    const auto known = cache.heights.constFind(textKey);
-    if (known != cache.heights.constEnd())
+    Box& b = boxes_[static_cast<std::size_t>(box)];
+    bool newline = false;
+    bool ownScript = true;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            newline = true;
+        else if (c.unicode() >= 0x0500)
+            ownScript = false;
+    }
+    // One line for certain: the text's own length tells, nothing is shaped.
+    if (!newline && (!b.wordWrap || (ownScript && text.size() * b.maxCharWidthPx <= b.widthPx)))
+        return b.lineHeightMm;
+    const auto known = b.heights.constFind(text);
+    if (known != b.heights.constEnd())
         return *known;
-    const QFontMetricsF* fm = cache.metrics.get();
+    const QFontMetricsF* fm = b.metrics.get();
     const double pxPerMm = kMeasureDpi / kMmPerInch;
-    const double widthPx = std::max(0.0, widthMm - 2 * kTextGapXMm) * pxPerMm;
     double heightPx = 0;
-    if (!text.contains(QLatin1Char('\n')) && (!wordWrap || fitsOneLine(*fm, text, widthPx)))
+    if (!newline && fitsOneLine(*fm, text, b.widthPx))
         heightPx = fm->height();
     else
-        heightPx = fm->boundingRect(QRectF(0, 0, widthPx, 1e7),
-                                    alignFlags(HAlign::Left, VAlign::Top, wordWrap), text)
+        heightPx = fm->boundingRect(QRectF(0, 0, b.widthPx, 1e7),
+                                    alignFlags(HAlign::Left, VAlign::Top, b.wordWrap), text)
                        .height();
     const double height = heightPx / pxPerMm + 2 * kTextGapYMm;
-    if (cache.heights.size() > 4096)
-        cache.heights.clear();
-    cache.heights.insert(textKey, height);
+    if (b.heights.size() > 4096)
+        b.heights.clear();
+    b.heights.insert(text, height);
     return height;
 }
 
