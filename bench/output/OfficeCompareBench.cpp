@@ -101,7 +101,8 @@ const QString& warmProfile() {
         const QString page = dir.filePath(QStringLiteral("warm.html"));
         QFile f(page);
         if (f.open(QIODevice::WriteOnly))
-            f.write("<html><head><meta charset=\"utf-8\"></head><body><p>Прогрев</p></body></html>");
+            f.write(
+                "<html><head><meta charset=\"utf-8\"></head><body><p>Прогрев</p></body></html>");
         f.close();
         for (int i = 0; i < 2; ++i)
             convert(page, dir.path(), path);
@@ -214,9 +215,5 @@ BENCHMARK(BM_Soffice)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SofficeCold)
-    ->Arg(2000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SofficeCold)->Arg(2000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
