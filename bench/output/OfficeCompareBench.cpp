@@ -4,7 +4,9 @@
 // of the process, the HTML export not counted). The office suite's user profile is made
 // and warmed once before its timing, so its first start is not counted; BM_SofficeCold
 // gives that first start (a new profile each run) on its own.
-// Without `soffice` on PATH the office benchmarks are skipped.
+// Without `soffice` on PATH the office benchmarks are skipped. With
+// MARVOLIN_BENCH_KEEP=FOLDER the files compared (our PDF, the HTML, the office suite's
+// PDF) are kept there to be looked at.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -89,6 +91,17 @@ std::optional<double> convert(const QString& html, const QString& outDir, const 
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
+// Keeps a copy of `file` as `name` in the folder MARVOLIN_BENCH_KEEP names, if any.
+void keep(const QString& file, const QString& name) {
+    const QString folder = qEnvironmentVariable("MARVOLIN_BENCH_KEEP");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QString target = folder + QLatin1Char('/') + name;
+    QFile::remove(target);
+    QFile::copy(file, target);
+}
+
 QString outputPdf(const QString& html, const QString& outDir) {
     return outDir + QLatin1Char('/') + QFileInfo(html).completeBaseName() + QStringLiteral(".pdf");
 }
@@ -131,6 +144,7 @@ void BM_OurPdf(benchmark::State& state) {
     const int pages = pdfPages(file);
     if (pages < 1)
         state.SkipWithError("our PDF has no pages");
+    keep(file, QStringLiteral("ours-%1.pdf").arg(rows));
     state.counters["pages"] = pages;
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -174,6 +188,8 @@ void BM_Soffice(benchmark::State& state) {
     const int pages = pdfPages(pdf);
     if (pages < 1)
         state.SkipWithError("the office suite's PDF has no pages");
+    keep(html, QFileInfo(html).fileName());
+    keep(pdf, QStringLiteral("soffice-%1.pdf").arg(rows));
     state.counters["pages"] = pages;
     state.SetItemsProcessed(state.iterations() * rows);
 }
