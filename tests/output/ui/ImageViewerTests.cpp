@@ -121,7 +121,7 @@ TEST_F(ImageViewer, AFileThatCannotBeReadKeepsThePictureAndTheName) {
         errors.clear();
         EXPECT_FALSE(form->LoadImage(file));
         ASSERT_EQ(errors.size(), 1) << file.toStdString();
-        EXPECT_EQ(errors[0], QStringLiteral("Could not load image from \"%1\"").arg(file));
+        EXPECT_EQ(errors[0], QStringLiteral("Could not load image from “%1”").arg(file));
         EXPECT_EQ(form->FileName, small);
         EXPECT_EQ(form->Box->imageWidth(), 200);
         EXPECT_EQ(form->Box->imageHeight(), 100);

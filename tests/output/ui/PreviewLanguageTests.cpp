@@ -208,5 +208,5 @@ TEST(PreviewLanguage, ExportAsksBeforeReplacingTheFilesItWrites) {
     entries[0]->trigger();
     EXPECT_EQ(error,
               db::formatText(en(QStringLiteral("TNS_PREVIEW_WRITE_FAILED")), {path("none/x.pdf")}));
-    EXPECT_EQ(error, QStringLiteral("Could not write \"%1\"").arg(path("none/x.pdf")));
+    EXPECT_EQ(error, QStringLiteral("Could not write “%1”").arg(path("none/x.pdf")));
 }
