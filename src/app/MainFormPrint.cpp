@@ -64,7 +64,9 @@ void TMainForm::PreviewExecute() {
         QString path;
         if (dsObjectTree_ && dsObjectTree_->isActive() && !dsObjectTree_->isEmpty())
             path = dsObjectTree_->field("Path").asString();
-        output::ui::showPreview(this, std::make_shared<browse::GridDocument>(*grid, path));
+        output::ui::showPreview(
+            this, [this](const QString& key) { return texts_->text(key); },
+            std::make_shared<browse::GridDocument>(*grid, path));
     });
 }
 

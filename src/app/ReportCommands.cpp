@@ -27,24 +27,24 @@ namespace {
 
 // The preview's exports beyond its own PDF and pictures, all from the laid-out pages.
 std::vector<output::ui::PreviewExport> reportExports(
-    std::shared_ptr<const report::ReportDocument> document) {
-    auto by = [document](const char* filter,
+    std::shared_ptr<const report::ReportDocument> document, const output::ui::TextOf& text) {
+    auto by = [document](const QString& filter,
                          bool (*write)(const report::LaidOutReport&, const QString&)) {
-        return output::ui::PreviewExport{
-            QString::fromLatin1(filter),
-            [document, write](const QString& path) { return write(document->report(), path); }};
+        return output::ui::PreviewExport{filter, [document, write](const QString& path) {
+                                             return write(document->report(), path);
+                                         }};
     };
     std::vector<output::ui::PreviewExport> out;
     out.push_back({QStringLiteral("RTF (*.rtf)"), [document](const QString& path) {
                        return report::exportRtf(document->report(), path, report::RtfMode::Wysiwyg);
                    }});
-    out.push_back(by("Excel (*.xls)", report::exportXlsx));
-    out.push_back(by("Excel 2007 (*.xlsx)", report::exportXlsx));
-    out.push_back(by("XML spreadsheet (*.xml)", report::exportXlsx));
-    out.push_back(by("HTML (*.html)", report::exportHtml));
-    out.push_back(by("CSV (*.csv)", report::exportCsv));
-    out.push_back(by("Text (*.txt)", report::exportText));
-    out.push_back(by("Matrix text (*.prn)", report::exportMatrixText));
+    out.push_back(by(QStringLiteral("Excel (*.xls)"), report::exportXlsx));
+    out.push_back(by(QStringLiteral("Excel 2007 (*.xlsx)"), report::exportXlsx));
+    out.push_back(by(text(QStringLiteral("TNS_EXPORT_XML_SHEET")), report::exportXlsx));
+    out.push_back(by(QStringLiteral("HTML (*.html)"), report::exportHtml));
+    out.push_back(by(QStringLiteral("CSV (*.csv)"), report::exportCsv));
+    out.push_back(by(text(QStringLiteral("TNS_EXPORT_TEXT")), report::exportText));
+    out.push_back(by(text(QStringLiteral("TNS_EXPORT_MATRIX_TEXT")), report::exportMatrixText));
     return out;
 }
 
@@ -54,9 +54,12 @@ ReportCommands::ReportCommands(Window window, QToolButton* preview, QToolButton*
     : QObject(window.widget), window_(std::move(window)), preview_(preview), word_(word) {
     show = [this](std::shared_ptr<const output::PagedDocument> document) {
         auto report = std::dynamic_pointer_cast<const report::ReportDocument>(document);
+        const output::ui::TextOf text = [texts = window_.texts](const QString& key) {
+            return texts ? texts->text(key) : key;
+        };
         output::ui::showPreview(
-            window_.widget, document,
-            report ? reportExports(report) : std::vector<output::ui::PreviewExport>{});
+            window_.widget, text, document,
+            report ? reportExports(report, text) : std::vector<output::ui::PreviewExport>{});
     };
     openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     if (preview_)

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -82,10 +83,18 @@ TEST(Printout, PreviewShowsTheFocusedGridHeadedByTheObjectsPath) {
     const QString path = tree->field("Path").asString();
     ASSERT_FALSE(path.isEmpty());
 
+    // The preview speaks the window's language.
+    ASSERT_TRUE(s.form->texts().write(QStringLiteral("TNS_PREVIEW_PAGE_OF"),
+                                      QStringLiteral("Лист %d из %d")));
+    ASSERT_TRUE(
+        s.form->texts().write(QStringLiteral("TNS_PREVIEW_PRINT"), QStringLiteral("Печать")));
     s.form->buttons.at("btnPrint")->click();
     auto* preview = output::ui::TfCustomPreview::existingInstance();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->statusText(), QStringLiteral("Лист 1 из %1").arg(preview->pageCount()));
+    EXPECT_EQ(preview->findChild<QPushButton*>(QStringLiteral("bPrint"))->text(),
+              QStringLiteral("Печать"));
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Custom preview form - ") + path);
     const browse::GridDocument expected(*grid, path);
     EXPECT_GE(preview->pageCount(), 1);

@@ -138,6 +138,12 @@ const std::map<std::string, std::vector<std::string>>& formatKeys() {
             {"TNS_IMPORT_JET_OPEN", {"%s"}},
             {"TNS_IMPORT_JET_MADE", {"%s", "%s"}},
             {"TNS_CALC_NOT_A_NUMBER", {"%s"}},
+            {"TNS_PREVIEW_PAGE_OF", {"%d", "%d"}},
+            {"TNS_PREVIEW_NOT_FOUND", {"%s"}},
+            {"TNS_PREVIEW_OVERWRITE", {"%s"}},
+            {"TNS_PREVIEW_OVERWRITE_PAGES", {"%s", "%s", "%s"}},
+            {"TNS_PREVIEW_WRITE_FAILED", {"%s"}},
+            {"TNS_IMAGE_LOAD_FAILED", {"%s"}},
         };
         for (const char* k : {"TNS_SUPPLY_DEL_MATERIAL",
                               "TNS_RASMAT_DEL_MATERIAL",

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "db/Format.h"
 #include "output/ui/DocumentExport.h"
 
 namespace output::ui {
@@ -33,10 +34,9 @@ QPointer<TfCustomPreview>& theInstance() {
     return window;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+QPushButton* button(QWidget* parent, const char* name, const QString& caption = {}) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setMinimumSize(std::max(75, b->sizeHint().width()), 25);
     return b;
 }
 
@@ -62,7 +62,6 @@ QString filterSuffix(const QString& filter) {
 }
 
 const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
-const QString kJpegFilter = QStringLiteral("JPEG pages (*.jpg)");
 
 }  // namespace
 
@@ -70,6 +69,20 @@ TfCustomPreview::TfCustomPreview(QWidget* parent) : QWidget(parent, Qt::Window) 
     setObjectName(QStringLiteral("fCustomPreview"));
     setWindowTitle(QStringLiteral("Custom preview form"));
     buildWidgets();
+    chooseExportFile = [this](const QString& proposed, const QString& filter) {
+        // The overwrite question is ours: it names the files really replaced.
+        return QFileDialog::getSaveFileName(this, text("TNS_PREVIEW_EXPORT"), proposed, filter,
+                                            nullptr, QFileDialog::DontConfirmOverwrite);
+    };
+    askOverwrite = [this](const QString& question) {
+        return QMessageBox::question(this, text("TNS_PREVIEW_EXPORT"), question,
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
+    errorBox = [this](const QString& message) {
+        QMessageBox::critical(this, text("TNS_ERROR"), message);
+    };
+    applyTexts();
     resize(1100, 760);
     if (QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
@@ -94,41 +107,76 @@ TfCustomPreview* TfCustomPreview::existingInstance() {
     return theInstance();
 }
 
+void TfCustomPreview::setTexts(const TextOf& text) {
+    text_ = text;
+    applyTexts();
+}
+
+QString TfCustomPreview::text(const char* key) const {
+    const QString k = QString::fromLatin1(key);
+    return text_ ? text_(k) : k;
+}
+
+void TfCustomPreview::applyTexts() {
+    bPrint->setText(text("TNS_PREVIEW_PRINT"));
+    bPrinterSetupDialog->setText(text("TNS_PREVIEW_PRINTER_SETUP"));
+    bPrevPage->setText(text("TNS_PREVIEW_PREV_PAGE"));
+    bNextPage->setText(text("TNS_PREVIEW_NEXT_PAGE"));
+    bFirstPage->setToolTip(text("TNS_PREVIEW_FIRST_PAGE"));
+    bLastPage->setToolTip(text("TNS_PREVIEW_LAST_PAGE"));
+    bZoomIn->setToolTip(text("TNS_PREVIEW_ZOOM_IN"));
+    bZoomOut->setToolTip(text("TNS_PREVIEW_ZOOM_OUT"));
+    bFitWidth->setText(text("TNS_PREVIEW_FIT_WIDTH"));
+    editFind->setPlaceholderText(text("TNS_PREVIEW_FIND_HINT"));
+    bFind->setText(text("TNS_PREVIEW_FIND"));
+    bExport->setText(text("TNS_PREVIEW_EXPORT"));
+    bStop->setText(text("TNS_PREVIEW_STOP"));
+    bClose->setText(text("TNS_CLOSE"));
+    for (QPushButton* b :
+         {bPrint, bPrinterSetupDialog, bPrevPage, bNextPage, bFitWidth, bFind, bStop, bClose})
+        b->setMinimumSize(std::max(75, b->sizeHint().width()), 25);
+    bExport->setMinimumSize(std::max(75, bExport->sizeHint().width()), 25);
+    // Narrow, but wide enough for their captions inside a skin's padding.
+    for (QPushButton* b : {bFirstPage, bLastPage, bZoomIn, bZoomOut})
+        b->setMinimumSize(std::max(44, b->fontMetrics().horizontalAdvance(b->text()) + 32), 25);
+    fillExportMenu();
+    updateState();
+}
+
+void TfCustomPreview::fillExportMenu() {
+    QMenu* menu = bExport->menu();
+    menu->clear();
+    const QStringList filters = exportFilters();
+    for (int i = 0; i < filters.size(); ++i)
+        menu->addAction(filters[i] + QStringLiteral("..."), this,
+                        [this, i] { exportWithDialog(i); });
+}
+
 void TfCustomPreview::buildWidgets() {
     auto* top = new QWidget(this);
     top->setObjectName(QStringLiteral("PanelTop"));
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(4, 4, 4, 4);
-    bPrint = button(top, "bPrint", QStringLiteral("Print"));
-    bPrinterSetupDialog = button(top, "bPrinterSetupDialog", QStringLiteral("Printer setup"));
+    bPrint = button(top, "bPrint");
+    bPrinterSetupDialog = button(top, "bPrinterSetupDialog");
     bFirstPage = button(top, "bFirstPage", QStringLiteral("|<"));
-    bPrevPage = button(top, "bPrevPage", QStringLiteral("< Previous"));
-    bNextPage = button(top, "bNextPage", QStringLiteral("Next >"));
+    bPrevPage = button(top, "bPrevPage");
+    bNextPage = button(top, "bNextPage");
     bLastPage = button(top, "bLastPage", QStringLiteral(">|"));
     bZoomIn = button(top, "bZoomIn", QStringLiteral("+"));
-    bZoomIn->setToolTip(QStringLiteral("Zoom in"));
     bZoomOut = button(top, "bZoomOut", QStringLiteral("-"));
-    bZoomOut->setToolTip(QStringLiteral("Zoom out"));
-    bFitWidth = button(top, "bFitWidth", QStringLiteral("Fit width"));
-    bFirstPage->setToolTip(QStringLiteral("First page"));
-    bLastPage->setToolTip(QStringLiteral("Last page"));
-    // Narrow, but wide enough for their captions inside a skin's padding.
-    for (QPushButton* b : {bFirstPage, bLastPage, bZoomIn, bZoomOut})
-        b->setMinimumWidth(std::max(44, b->fontMetrics().horizontalAdvance(b->text()) + 32));
+    bFitWidth = button(top, "bFitWidth");
     editFind = new QLineEdit(top);
     editFind->setObjectName(QStringLiteral("editFind"));
-    editFind->setPlaceholderText(QStringLiteral("Find"));
     editFind->setMinimumWidth(80);
     editFind->setMaximumWidth(200);
-    bFind = button(top, "bFind", QStringLiteral("Find"));
+    bFind = button(top, "bFind");
     bExport = new QToolButton(top);
     bExport->setObjectName(QStringLiteral("bExport"));
-    bExport->setText(QStringLiteral("Export"));
     bExport->setPopupMode(QToolButton::InstantPopup);
-    bExport->setMinimumSize(75, 25);
     bExport->setMenu(new QMenu(bExport));
-    bStop = button(top, "bStop", QStringLiteral("Stop"));
-    bClose = button(top, "bClose", QStringLiteral("Close"));
+    bStop = button(top, "bStop");
+    bClose = button(top, "bClose");
     for (QWidget* w : std::initializer_list<QWidget*>{
              bPrint, bPrinterSetupDialog, bFirstPage, bPrevPage, bNextPage, bLastPage, bZoomIn,
              bZoomOut, bFitWidth, editFind, bFind, bExport, bStop, bClose})
@@ -175,8 +223,8 @@ void TfCustomPreview::buildWidgets() {
     connect(bFitWidth, &QPushButton::clicked, PreviewBox1, &QPrintPreviewWidget::fitToWidth);
     auto find = [this] {
         if (!editFind->text().isEmpty() && !findText(editFind->text()))
-            StatusBar1->setText(statusText() + QStringLiteral(" - \"") + editFind->text() +
-                                QStringLiteral("\" not found"));
+            StatusBar1->setText(statusText() + QStringLiteral(" - ") +
+                                db::formatText(text("TNS_PREVIEW_NOT_FOUND"), {editFind->text()}));
     };
     connect(bFind, &QPushButton::clicked, this, find);
     connect(editFind, &QLineEdit::returnPressed, this, find);
@@ -200,13 +248,7 @@ void TfCustomPreview::setDocument(std::shared_ptr<const PagedDocument> document,
     exports_ = std::move(exports);
     lastFind_.clear();
 
-    QMenu* menu = bExport->menu();
-    menu->clear();
-    const QStringList filters = exportFilters();
-    for (int i = 0; i < filters.size(); ++i)
-        menu->addAction(filters[i] + QStringLiteral("..."), this,
-                        [this, i] { exportWithDialog(i); });
-
+    fillExportMenu();
     fillOutline();
     refresh();
     PreviewBox1->fitToWidth();
@@ -319,8 +361,8 @@ void TfCustomPreview::goToPage(int page) {
 }
 
 QString TfCustomPreview::statusText() const {
-    return QStringLiteral("Page ") + QString::number(currentPage()) + QStringLiteral(" of ") +
-           QString::number(pageCount());
+    return db::formatText(text("TNS_PREVIEW_PAGE_OF"),
+                          {QString::number(currentPage()), QString::number(pageCount())});
 }
 
 void TfCustomPreview::updateState() {
@@ -359,7 +401,7 @@ bool TfCustomPreview::findText(const QString& text) {
 }
 
 QStringList TfCustomPreview::exportFilters() const {
-    QStringList filters{kPdfFilter, kJpegFilter};
+    QStringList filters{kPdfFilter, text("TNS_PREVIEW_JPEG_PAGES")};
     for (const PreviewExport& e : exports_)
         filters << e.filter;
     return filters;
@@ -380,6 +422,16 @@ bool TfCustomPreview::exportTo(int index, const QString& path) {
     return ok;
 }
 
+QStringList TfCustomPreview::exportFiles(int index, const QString& path) const {
+    if (index != 1 || !document_)
+        return {path};
+    QStringList files;
+    const int count = document_->pageCount();
+    for (int page = 0; page < count; ++page)
+        files << jpegPagePath(path, page, count);
+    return files;
+}
+
 void TfCustomPreview::exportWithDialog(int index) {
     const QStringList filters = exportFilters();
     if (index < 0 || index >= filters.size() || !document_)
@@ -389,15 +441,29 @@ void TfCustomPreview::exportWithDialog(int index) {
     const QString suffix = filterSuffix(filters[index]);
     const QString proposed = lastExportDir_ + QLatin1Char('/') + fileBase(document_->title()) +
                              (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-    // The dialog asks before a file is overwritten.
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Export"), proposed, filters[index]);
+    const QString path = chooseExportFile ? chooseExportFile(proposed, filters[index]) : QString();
     if (path.isEmpty())
         return;
     lastExportDir_ = QFileInfo(path).absolutePath();
-    if (!exportTo(index, path))
-        QMessageBox::critical(this, QStringLiteral("Error"),
-                              QStringLiteral("Could not write \"%1\"").arg(path));
+    // The question names the files the export replaces (the pages' files for JPEG).
+    const QStringList files = exportFiles(index, path);
+    QStringList existing;
+    for (const QString& f : files)
+        if (QFileInfo::exists(f))
+            existing << QDir::toNativeSeparators(f);
+    if (!existing.isEmpty()) {
+        const QString question =
+            files.size() == 1
+                ? db::formatText(text("TNS_PREVIEW_OVERWRITE"), {existing.constFirst()})
+                : db::formatText(text("TNS_PREVIEW_OVERWRITE_PAGES"),
+                                 {QString::number(existing.size()), QString::number(files.size()),
+                                  existing.constFirst()});
+        if (!askOverwrite || !askOverwrite(question))
+            return;
+    }
+    if (!exportTo(index, path) && errorBox)
+        errorBox(
+            db::formatText(text("TNS_PREVIEW_WRITE_FAILED"), {QDir::toNativeSeparators(path)}));
 }
 
 void TfCustomPreview::print() {
@@ -427,6 +493,14 @@ void TfCustomPreview::pageSetup() {
 void showPreview(QWidget* parent, std::shared_ptr<const output::PagedDocument> document,
                  std::vector<PreviewExport> exports) {
     TfCustomPreview::instance(parent)->setDocument(std::move(document), std::move(exports));
+}
+
+void showPreview(QWidget* parent, const TextOf& text,
+                 std::shared_ptr<const output::PagedDocument> document,
+                 std::vector<PreviewExport> exports) {
+    TfCustomPreview* window = TfCustomPreview::instance(parent);
+    window->setTexts(text);
+    window->setDocument(std::move(document), std::move(exports));
 }
 
 }  // namespace output::ui

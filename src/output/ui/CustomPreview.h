@@ -3,6 +3,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +33,11 @@ public:
     static TfCustomPreview* instance(QWidget* parent = nullptr);
     static TfCustomPreview* existingInstance();
 
+    // The interface texts by key: captions, hints, the page of pages, the questions and
+    // messages. Until they are given every text shows its key. The window's own caption
+    // stays "Custom preview form - " and the document's title.
+    void setTexts(const TextOf& text);
+
     // Replaces the document shown and brings the window to the front, not modally.
     void setDocument(std::shared_ptr<const PagedDocument> document,
                      std::vector<PreviewExport> exports = {});
@@ -51,6 +57,15 @@ public:
     QStringList exportFilters() const;
     // Writes entry `index` of the export menu to `path` without asking.
     bool exportTo(int index, const QString& path);
+    // The files entry `index` writes for `path`: the path, or each page's file for JPEG.
+    QStringList exportFiles(int index, const QString& path) const;
+
+    // The export menu's dialogs (tests answer in their place): the save dialog (the
+    // proposed file and the filter; empty when cancelled), the question before existing
+    // files are replaced (true to replace), the message of a failed export.
+    std::function<QString(const QString& proposed, const QString& filter)> chooseExportFile;
+    std::function<bool(const QString& question)> askOverwrite;
+    std::function<void(const QString& message)> errorBox;
 
     // The page layout the user chose in page setup; the document's own when none.
     void setUserPageLayout(const std::optional<QPageLayout>& layout);
@@ -67,6 +82,9 @@ protected:
 
 private:
     void buildWidgets();
+    void applyTexts();
+    void fillExportMenu();
+    QString text(const char* key) const;
     void paintDocument(QPrinter* printer);
     void updateState();
     void fillOutline();
@@ -74,6 +92,7 @@ private:
     void pageSetup();
     void exportWithDialog(int index);
 
+    TextOf text_;
     std::shared_ptr<const PagedDocument> document_;
     std::vector<PreviewExport> exports_;
     std::optional<QPageLayout> userLayout_;

@@ -18,9 +18,16 @@ struct PreviewExport {
     std::function<bool(const QString& path)> write;
 };
 
+// The interface texts of the run by key ("TNS_PREVIEW_PRINT").
+using TextOf = std::function<QString(const QString& key)>;
+
 // Shows the document in the program's one preview window, which replaces what it
 // showed before and comes to the front without blocking. The export menu always offers
-// PDF and JPEG pages, then the given exports.
+// PDF and JPEG pages, then the given exports. The window speaks with `text`; the form
+// without it keeps the texts the window has.
+void showPreview(QWidget* parent, const TextOf& text,
+                 std::shared_ptr<const output::PagedDocument> document,
+                 std::vector<PreviewExport> exports = {});
 void showPreview(QWidget* parent, std::shared_ptr<const output::PagedDocument> document,
                  std::vector<PreviewExport> exports = {});
 

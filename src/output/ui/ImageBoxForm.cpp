@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "db/Format.h"
 #include "output/ui/ImageBox.h"
 
 namespace output::ui {
@@ -28,7 +29,7 @@ TImageBoxForm::TImageBoxForm(const TextFn& text, QWidget* parent)
     ApplyOptions();
     setTexts();
     errorBox = [this](const QString& message) {
-        QMessageBox::critical(this, QStringLiteral("Error"), message);
+        QMessageBox::critical(this, this->text("TNS_ERROR"), message);
     };
     choosePicture = [this] { return pickFile(); };
 }
@@ -102,7 +103,7 @@ void TImageBoxForm::build() {
     top->addStretch();
 
     auto* right = new QVBoxLayout;
-    btnOk = new QPushButton(QStringLiteral("ok"), Panel1);
+    btnOk = new QPushButton(Panel1);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnClear = new QPushButton(Panel1);
     btnClear->setObjectName(QStringLiteral("btnClear"));
@@ -148,10 +149,12 @@ void TImageBoxForm::build() {
     connect(Box, &ImageBox::resized, this, &TImageBoxForm::ShowScale);
 }
 
+QString TImageBoxForm::text(const char* key) const {
+    return text_ ? text_(QString::fromLatin1(key)) : QString();
+}
+
 void TImageBoxForm::setTexts() {
-    auto t = [this](const char* key) {
-        return text_ ? text_(QString::fromLatin1(key)) : QString();
-    };
+    auto t = [this](const char* key) { return text(key); };
     setWindowTitle(t("TNS_IMAGE_VIEW"));
     btnLoad->setText(t("TNS_LOAD"));
     GroupBox1->setTitle(t("TNS_MENU_OPTIONS"));
@@ -161,6 +164,7 @@ void TImageBoxForm::setTexts() {
     GroupBox2->setTitle(t("TNS_IMAGE_SIZE"));
     Label1->setText(t("TNS_SCALE"));
     chkKeepPos->setText(t("TNS_KEEP_IMAGE_POSITION"));
+    btnOk->setText(t("TNS_IMAGE_OK"));
     btnClear->setText(t("TNS_CLEAR"));
     btnClose->setText(t("TNS_CLOSE"));
 }
@@ -185,7 +189,7 @@ bool TImageBoxForm::LoadImage(const QString& file) {
     const QImage image = reader.read();
     if (image.isNull()) {
         if (errorBox)
-            errorBox(QStringLiteral("Could not load image from \"%1\"").arg(file));
+            errorBox(db::formatText(text("TNS_IMAGE_LOAD_FAILED"), {file}));
         return false;
     }
     Box->setPicture(image);
@@ -229,9 +233,7 @@ void TImageBoxForm::ShowFitState() {
 }
 
 void TImageBoxForm::ShowLabel() {
-    auto t = [this](const char* key) {
-        return text_ ? text_(QString::fromLatin1(key)) : QString();
-    };
+    auto t = [this](const char* key) { return text(key); };
     Box->setLabelText(QStringLiteral("%1: %2 x %3\r%4: %5%")
                           .arg(t("TNS_IMAGE_SIZE"))
                           .arg(Box->imageWidth())

@@ -75,6 +75,7 @@ protected:
 private:
     void build();
     void setTexts();
+    QString text(const char* key) const;
     QString pickFile();
 
     TextFn text_;

@@ -351,7 +351,9 @@ void GanttSheet::Print() {
     // The chart is drawn anew from its rows, page by page, into the program's preview.
     auto document =
         std::make_shared<GanttDocument>(kind_, monthPanel_->month(), rows, titles, pageHeader());
-    output::ui::showPreview(page(), std::move(document));
+    output::ui::showPreview(
+        page(), [&texts = context().texts()](const QString& key) { return texts.text(key); },
+        std::move(document));
 }
 
 std::unique_ptr<app::Sheet> makeGanttWorkSheet(app::SheetContext& context, QWidget* page) {

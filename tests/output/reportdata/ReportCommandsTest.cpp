@@ -135,6 +135,12 @@ TEST_F(ReportCommandsTest, CommonReportGoesToThePreviewWithItsPages) {
     EXPECT_EQ(shown->pageCount(), 2);
     EXPECT_EQ(shown->document()->pageCount(), 2);
     EXPECT_TRUE(boxes.boxes.empty());
+    // In the window's language, the report's own export entries included.
+    EXPECT_EQ(shown->statusText(), QStringLiteral("Страница 1 из 2"));
+    const QStringList filters = shown->exportFilters();
+    for (const char* entry : {"Страницы в JPEG (*.jpg)", "Таблица XML (*.xml)", "Текст (*.txt)",
+                              "Текст для матричного принтера (*.prn)"})
+        EXPECT_TRUE(filters.contains(QString::fromUtf8(entry))) << entry;
 }
 
 TEST_F(ReportCommandsTest, WordReportWritesReportRtfAndOpensIt) {

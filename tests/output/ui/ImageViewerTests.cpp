@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "LangTexts.h"
 #include "output/ui/ImageBox.h"
 #include "output/ui/ImageBoxForm.h"
 
@@ -76,10 +77,10 @@ TEST_F(ImageViewer, StartsWithTheCaptionsAndSettingsOfTheWindow) {
         {form->chkKeepPos->text(), "TNS_KEEP_IMAGE_POSITION"},
         {form->btnClear->text(), "TNS_CLEAR"},
         {form->btnClose->text(), "TNS_CLOSE"},
+        {form->btnOk->text(), "TNS_IMAGE_OK"},
     };
     for (const Caption& c : captions)
         EXPECT_EQ(c.shown, keyText(QString::fromLatin1(c.key)));
-    EXPECT_EQ(form->btnOk->text(), QStringLiteral("ok"));
     EXPECT_EQ(form->Panel1->height(), 113);
     EXPECT_FALSE(form->chkFit->isChecked());
     EXPECT_TRUE(form->chkFitOnlyBig->isChecked());
@@ -110,13 +111,17 @@ TEST_F(ImageViewer, LoadsAPictureAndLabelsItsSizeAndScale) {
 }
 
 TEST_F(ImageViewer, AFileThatCannotBeReadKeepsThePictureAndTheName) {
+    // In English the message is the one the user has always read.
+    form = std::make_unique<TImageBoxForm>(englishTexts());
+    form->errorBox = [this](const QString& message) { errors << message; };
+    EXPECT_EQ(form->btnOk->text(), QStringLiteral("ok"));
     ASSERT_TRUE(form->LoadImage(small));
     const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
     for (const QString& file : {bad, missing}) {
         errors.clear();
         EXPECT_FALSE(form->LoadImage(file));
         ASSERT_EQ(errors.size(), 1) << file.toStdString();
-        EXPECT_EQ(errors[0], QStringLiteral("Could not load image from \"%1\"").arg(file));
+        EXPECT_EQ(errors[0], QStringLiteral("Could not load image from “%1”").arg(file));
         EXPECT_EQ(form->FileName, small);
         EXPECT_EQ(form->Box->imageWidth(), 200);
         EXPECT_EQ(form->Box->imageHeight(), 100);
@@ -235,7 +240,8 @@ TEST(ImageBoxWidget, KeepPositionHoldsThePointInTheMiddle) {
 }
 
 TEST_F(ImageViewer, TheCallerGetsTheNameOnOkOnlyWhenItChanged) {
-    TImageBoxForm& shared = TImageBoxForm::shared(nullptr, keyText);
+    // English texts, whose message names the file.
+    TImageBoxForm& shared = TImageBoxForm::shared(nullptr, englishTexts());
     EXPECT_EQ(&TImageBoxForm::shared(nullptr, keyText), &shared);
     QStringList sharedErrors;
     shared.errorBox = [&](const QString& m) { sharedErrors << m; };

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "LangTexts.h"
 #include "TestDocument.h"
 #include "output/ui/CustomPreview.h"
 #include "output/ui/DocumentExport.h"
@@ -45,7 +46,7 @@ int pdfPages(const QString& path) {
 }  // namespace
 
 TEST(CustomPreview, ShowsEveryPageWithPageOfPagesAndCaption) {
-    output::ui::showPreview(nullptr, threePages());
+    output::ui::showPreview(nullptr, englishTexts(), threePages());
     TfCustomPreview* w = TfCustomPreview::existingInstance();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
@@ -84,12 +85,13 @@ TEST(CustomPreview, ShowsEveryPageWithPageOfPagesAndCaption) {
 }
 
 TEST(CustomPreview, OneWindowForTheRunTakesTheNewDocument) {
-    output::ui::showPreview(nullptr, threePages());
+    output::ui::showPreview(nullptr, englishTexts(), threePages());
     TfCustomPreview* first = TfCustomPreview::existingInstance();
     first->goToPage(3);
     first->hide();
     auto one = std::make_shared<TestDocument>(std::vector<QString>{QStringLiteral("Only")},
                                               QStringLiteral("Single"));
+    // Without texts the window keeps the ones it has.
     output::ui::showPreview(nullptr, one);
     EXPECT_EQ(TfCustomPreview::existingInstance(), first);
     EXPECT_TRUE(first->isVisible());
@@ -100,7 +102,7 @@ TEST(CustomPreview, OneWindowForTheRunTakesTheNewDocument) {
 }
 
 TEST(CustomPreview, FindGoesToThePageAndOnToTheNext) {
-    output::ui::showPreview(nullptr, threePages());
+    output::ui::showPreview(nullptr, englishTexts(), threePages());
     TfCustomPreview* w = TfCustomPreview::existingInstance();
     EXPECT_TRUE(w->findText(QStringLiteral("pears")));
     EXPECT_EQ(w->currentPage(), 2);
@@ -114,7 +116,7 @@ TEST(CustomPreview, FindGoesToThePageAndOnToTheNext) {
 }
 
 TEST(CustomPreview, OutlineListsTheSectionsAndGoesToTheirPages) {
-    output::ui::showPreview(nullptr, threePages());
+    output::ui::showPreview(nullptr, englishTexts(), threePages());
     TfCustomPreview* w = TfCustomPreview::existingInstance();
     auto* list = w->findChild<QListWidget*>(QStringLiteral("listOutline"));
     ASSERT_NE(list, nullptr);
@@ -128,7 +130,8 @@ TEST(CustomPreview, OutlineListsTheSectionsAndGoesToTheirPages) {
 
     // A document without sections has no outline to show.
     output::ui::showPreview(
-        nullptr, std::make_shared<TestDocument>(std::vector<QString>{QStringLiteral("x")}));
+        nullptr, englishTexts(),
+        std::make_shared<TestDocument>(std::vector<QString>{QStringLiteral("x")}));
     EXPECT_TRUE(list->isHidden());
     EXPECT_EQ(list->count(), 0);
 }
@@ -147,7 +150,7 @@ TEST(CustomPreview, StopEndsThePaintingBeforeTheRemainingPages) {
             w->findChild<QPushButton*>(QStringLiteral("bStop"))->click();
         }
     };
-    output::ui::showPreview(nullptr, doc);
+    output::ui::showPreview(nullptr, englishTexts(), doc);
     TfCustomPreview* w = TfCustomPreview::existingInstance();
     EXPECT_TRUE(sawPrinting);
     EXPECT_EQ(w->pageCount(), 4);
@@ -170,7 +173,7 @@ TEST(CustomPreview, ExportsPdfJpegAndTheGivenFormats) {
              QFile f(path);
              return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
          }}};
-    output::ui::showPreview(nullptr, threePages(), exports);
+    output::ui::showPreview(nullptr, englishTexts(), threePages(), exports);
     TfCustomPreview* w = TfCustomPreview::existingInstance();
     ASSERT_EQ(w->exportFilters().size(), 3);
     EXPECT_EQ(w->exportFilters()[2], QStringLiteral("Text (*.txt)"));
@@ -223,7 +226,7 @@ TEST(CustomPreview, ADocumentGivenWhilePaintingFollowsWhenThePaintingStops) {
         if (index == 2)
             output::ui::showPreview(nullptr, next);
     };
-    output::ui::showPreview(nullptr, old);
+    output::ui::showPreview(nullptr, englishTexts(), old);
     TfCustomPreview* w = TfCustomPreview::existingInstance();
     // The old painting ended after the page it was on.
     EXPECT_EQ(old->painted, 3);

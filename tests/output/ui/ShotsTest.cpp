@@ -85,12 +85,12 @@ TEST(OutputShots, TheWorksOfAnObjectPrintOnTwoPages) {
     const QString header = QStringLiteral("Объекты/Дом на Лесной/Квартира 5");
     auto document = std::make_shared<browse::GridDocument>(grid, header);
     ASSERT_EQ(document->pageCount(), 2);
-    output::ui::showPreview(nullptr, document);
+    output::ui::showPreview(nullptr, russian, document);
     auto* preview = output::ui::TfCustomPreview::existingInstance();
     ASSERT_NE(preview, nullptr);
     preview->resize(1100, 760);
     EXPECT_EQ(preview->pageCount(), 2);
-    EXPECT_EQ(preview->statusText(), QStringLiteral("Page 1 of 2"));
+    EXPECT_EQ(preview->statusText(), QStringLiteral("Страница 1 из 2"));
     // The last rows and the footer's sum are found on the second page.
     EXPECT_TRUE(preview->findText(QStringLiteral("комната 10")));
     EXPECT_EQ(preview->currentPage(), 2);
