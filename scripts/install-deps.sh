@@ -13,6 +13,9 @@ packages=(
   qt6-translations-l10n
   mdbtools-dev libmdb3 mdbtools
   poppler-utils
+  # the report fonts: Arial and Courier New laid out in their metric twins, with a
+  # fallback for Chinese and other scripts (the recorded report lay-outs rely on them)
+  fonts-urw-base35 fonts-droid-fallback
 )
 missing=()
 for p in "${packages[@]}"; do

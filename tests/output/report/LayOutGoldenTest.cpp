@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
 #include <QTextStream>
 #include <cstdint>
 
@@ -231,7 +233,18 @@ QStringList dump(const LaidOutReport& r) {
     return out;
 }
 
+// The heights were measured with the font the machine gives for Arial (Qt may add its
+// foundry, "Nimbus Sans [urw]"); the set-up script
+// installs it (its metric twin) with the fallback font for the Chinese texts.
+const QString kRecordedArial = QStringLiteral("Nimbus Sans");
+
 TEST(LayOutGoldenTest, EveryPageTextAndPositionAsRecorded) {
+    const QString arial = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    if (!arial.startsWith(kRecordedArial) &&
+        qEnvironmentVariableIntValue("MARVOLIN_WRITE_GOLDEN") != 1)
+        GTEST_SKIP() << "recorded with " << kRecordedArial.toStdString()
+                     << " for Arial; this machine gives " << arial.toStdString()
+                     << " (scripts/install-deps.sh installs it)";
     const QStringList lines = dump(layOut(fixtureLayout(), fixtureData()));
     ASSERT_GT(lines.size(), 1500);
     if (qEnvironmentVariableIntValue("MARVOLIN_WRITE_GOLDEN") == 1) {
