@@ -519,6 +519,13 @@ void Connection::Impl::openHandle() {
         if (!std::filesystem::exists(path, ec))
             throw Error(Error::Kind::Open, "Database file not found: " + path);
     }
+    // Nothing here reads SQLite's memory statistics; keeping them takes a global lock
+    // on every allocation. (Only possible before SQLite's first use; later it is refused
+    // and the statistics stay.)
+    static const bool noMemoryStatistics = [] {
+        return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    }();
+    (void)noMemoryStatistics;
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &handle, openFlags(mode), nullptr);
     if (rc != SQLITE_OK) {

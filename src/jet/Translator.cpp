@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "jet/Emitter.h"
+#include "jet/GroupedAliases.h"
 #include "jet/JoinedViews.h"
 #include "jet/KeyLookups.h"
 #include "jet/Parser.h"
@@ -147,6 +148,7 @@ private:
 
 void StatementTranslator::selectStmt(Statement& s) {
     pushConditionsIntoViews(*s.select, cat_);
+    computeGroupedAliasesOnce(*s.select);
     std::string out;
     OutCols oc = em_.select(*s.select, nullptr, out);
     t_.action = Translation::Action::Query;
@@ -592,6 +594,7 @@ void StatementTranslator::createView(const Statement& s) {
         fail(Error::Kind::Unsupported, "A view with a column list is not supported", 0);
     inlineJoinedViews(*s.select, cat_);
     joinsToLookups(*s.select, cat_);
+    computeGroupedAliasesOnce(*s.select);
     std::string sel;
     em_.select(*s.select, nullptr, sel);
     if (!em_.params.empty())
