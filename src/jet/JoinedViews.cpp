@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "jet/Error.h"
+#include "jet/KeyLookups.h"
 #include "jet/Lexer.h"
 #include "jet/Parser.h"
 
@@ -106,7 +107,31 @@ bool everyTopExpr(SelectCore& core, Select& select, F&& f) {
     return true;
 }
 
-bool inlineInto(Select& select, Catalog& catalog, int depth);
+bool inlineInto(Select& select, Catalog& catalog, int depth, bool everything);
+
+// A view SQLite merges into a statement that left-joins it: one table without a condition
+// or grouping, or one whose joins are all made key lookups. It is joined as it is (read
+// in its place its lookups would become joins, read for every row whether used or not).
+bool mergedBySqlite(Catalog& catalog, const std::string& view) {
+    const std::optional<std::string> text = catalog.jetText(view);
+    if (!text)
+        return false;
+    Statement body;
+    try {
+        body = parse(*text);
+    } catch (const Error&) {
+        return false;
+    }
+    if (body.kind != StmtKind::Select || !body.select || body.select->cores.size() != 1)
+        return false;
+    const SelectCore& core = body.select->cores[0];
+    if (core.from.size() != 1 || core.distinct || core.top >= 0 || core.where ||
+        !core.groupBy.empty() || core.having)
+        return false;
+    if (core.from[0]->kind == TableRef::Kind::Table)
+        return catalog.kind(core.from[0]->name) == Catalog::Kind::Table;
+    return joinsToLookups(*body.select, catalog);
+}
 
 // A view read in its place: its tables under new aliases (its first table first), the
 // conditions joining the others, and its columns by name.
@@ -144,7 +169,7 @@ std::optional<InlinedView> readView(Catalog& catalog, const std::string& view,
     if (body.kind != StmtKind::Select || !body.select)
         return std::nullopt;
     Select& s = *body.select;
-    inlineInto(s, catalog, depth + 1);
+    inlineInto(s, catalog, depth + 1, true);
     if (s.cores.size() != 1 || !s.orderBy.empty())
         return std::nullopt;
     SelectCore& core = s.cores[0];
@@ -157,8 +182,11 @@ std::optional<InlinedView> readView(Catalog& catalog, const std::string& view,
     TableRef* node = core.from[0].get();
     while (node->kind == TableRef::Kind::Join) {
         if (node->join != JoinKind::Left || !columnEquality(node->on.get()) ||
-            node->right->kind != TableRef::Kind::Table ||
-            catalog.kind(node->right->name) != Catalog::Kind::Table)
+            node->right->kind != TableRef::Kind::Table)
+            return std::nullopt;
+        const Catalog::Kind kind = catalog.kind(node->right->name);
+        if (kind != Catalog::Kind::Table &&
+            !(kind == Catalog::Kind::View && mergedBySqlite(catalog, node->right->name)))
             return std::nullopt;
         joins.push_back(node);
         node = node->left.get();
@@ -260,10 +288,12 @@ std::vector<std::string> tableNames(const TableRef& from) {
 }
 
 // Reads the view joined at `slot` in its place; false when it cannot be.
-bool inlineJoin(TableRefPtr& slot, SelectCore& core, Select& select, Catalog& catalog, int depth) {
+bool inlineJoin(TableRefPtr& slot, SelectCore& core, Select& select, Catalog& catalog, int depth,
+                bool everything) {
     TableRef& join = *slot;
     if (join.join != JoinKind::Left || join.right->kind != TableRef::Kind::Table ||
-        catalog.kind(join.right->name) != Catalog::Kind::View || !columnEquality(join.on.get()))
+        catalog.kind(join.right->name) != Catalog::Kind::View || !columnEquality(join.on.get()) ||
+        (!everything && mergedBySqlite(catalog, join.right->name)))
         return false;
     const std::string view = refName(*join.right);
     const Expr* mine = join.on->args[0].get();
@@ -334,12 +364,26 @@ bool inlineJoin(TableRefPtr& slot, SelectCore& core, Select& select, Catalog& ca
     return true;
 }
 
-bool inlineInto(Select& select, Catalog& catalog, int depth) {
+bool inlineInto(Select& select, Catalog& catalog, int depth, bool everything) {
     if (depth > kMaxDepth || select.cores.size() != 1)
         return false;
     SelectCore& core = select.cores[0];
     if (core.from.size() != 1 || core.from[0]->kind != TableRef::Kind::Join)
         return false;
+    if (!everything) {
+        // Only where a joined view would be built in full; then the views SQLite would
+        // merge are read in place too, their lookups as the joins they are.
+        bool needed = false;
+        for (TableRefPtr* slot : joinSlots(core.from[0])) {
+            const TableRef& j = **slot;
+            needed =
+                needed || (j.join == JoinKind::Left && j.right->kind == TableRef::Kind::Table &&
+                           catalog.kind(j.right->name) == Catalog::Kind::View &&
+                           !mergedBySqlite(catalog, j.right->name));
+        }
+        if (!needed)
+            return false;
+    }
     if (!everyTopExpr(core, select, [](ExprPtr& e) { return qualifiedColumns(e.get()); }))
         return false;
     bool changed = false;
@@ -348,7 +392,7 @@ bool inlineInto(Select& select, Catalog& catalog, int depth) {
         again = false;
         std::vector<TableRefPtr*> slots = joinSlots(core.from[0]);
         for (auto s = slots.rbegin(); s != slots.rend() && !again; ++s)
-            again = inlineJoin(**s, core, select, catalog, depth);
+            again = inlineJoin(**s, core, select, catalog, depth, true);
         changed = changed || again;
     }
     return changed;
@@ -356,8 +400,8 @@ bool inlineInto(Select& select, Catalog& catalog, int depth) {
 
 }  // namespace
 
-bool inlineJoinedViews(Select& select, Catalog& catalog) {
-    return inlineInto(select, catalog, 0);
+bool inlineJoinedViews(Select& select, Catalog& catalog, bool everyView) {
+    return inlineInto(select, catalog, 0, everyView);
 }
 
 }  // namespace jet

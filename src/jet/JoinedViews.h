@@ -19,7 +19,13 @@ namespace jet {
 // find, so (A ⟕ B) ⟕ C gives what A ⟕ (B ⟕ C) gave. Views inside the view are read the
 // same way first. Only views of plain qualified columns without WHERE, GROUP BY or
 // DISTINCT are read so, in a statement whose every column name is qualified and that
-// holds no subquery. Changes `select` and returns true when a view was replaced.
-bool inlineJoinedViews(sql::Select& select, Catalog& catalog);
+// holds no subquery.
+//
+// A view SQLite merges itself (one table, or one whose joins are all key lookups) is read
+// in place only with `everyView`, or where another view of the statement is: its lookups
+// become joins, which SQLite reads for every row when the statement groups, whether their
+// columns are used or not, where it would have run a lookup only when used. Changes
+// `select` and returns true when a view was replaced.
+bool inlineJoinedViews(sql::Select& select, Catalog& catalog, bool everyView = false);
 
 }  // namespace jet

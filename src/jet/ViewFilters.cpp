@@ -219,7 +219,7 @@ const Expr* joinedBy(const TableRef& from, const Expr& column) {
 // index on Y.f instead of reading every row of the chain's first table. True when such
 // a condition was added to the view's text `s`.
 bool addImpliedConditions(Select& s, Catalog& catalog) {
-    inlineJoinedViews(s, catalog);
+    inlineJoinedViews(s, catalog, true);
     if (s.cores.size() != 1 || s.cores[0].from.size() != 1 ||
         s.cores[0].from[0]->kind != TableRef::Kind::Join)
         return false;

@@ -121,5 +121,39 @@ TEST_P(JoinedViews, RowsOfTheJoinsAsWrittenAndMergedWhenAChain) {
 INSTANTIATE_TEST_SUITE_P(Views, JoinedViews, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+std::string storedSql(Connection& c, const std::string& view) {
+    return c.query("select sql from sqlite_master where name = :N", {{"N", Value::text(view)}})
+        .rows.at(0)
+        .at(0)
+        .toText();
+}
+
+// A view SQLite merges itself (its one join a key lookup) stays a view where it is joined,
+// its lookups run only for the columns read; next to a view that must be read in place it
+// is read in place too.
+TEST(JoinedViewsMerged, ALookupViewStaysAViewUnlessAnotherIsReadInPlace) {
+    test::TempDatabase db;
+    auto c = db.open();
+    test::runAll(*c, kFixture);
+    c->execute(
+        "create view LV as select Person.ID_P, People.FIO from Person left join People on "
+        "Person.IL = People.ID_L");
+    c->execute(
+        "create view OL as select Pay.ID_Pay, LV.FIO from Pay left join LV on Pay.IP = "
+        "LV.ID_P");
+    EXPECT_NE(storedSql(*c, "OL").find("JOIN \"LV\""), std::string::npos) << storedSql(*c, "OL");
+    EXPECT_EQ(render(c->query("select ID_Pay, FIO from OL order by ID_Pay")),
+              "1|Ann\n2|Bob\n3|Cid\n4|~\n5|~\n6|~");
+
+    c->execute(kChain);
+    c->execute(
+        "create view OB as select Pay.ID_Pay, LV.FIO, PV.StatusName from (Pay left join "
+        "LV on Pay.IP = LV.ID_P) left join PV on Pay.IP = PV.ID_P");
+    EXPECT_EQ(storedSql(*c, "OB").find("JOIN \"LV\""), std::string::npos) << storedSql(*c, "OB");
+    EXPECT_EQ(storedSql(*c, "OB").find("JOIN \"PV\""), std::string::npos) << storedSql(*c, "OB");
+    EXPECT_EQ(render(c->query("select ID_Pay, FIO, StatusName from OB order by ID_Pay")),
+              "1|Ann|Boss\n2|Bob|~\n3|Cid|~\n4|~|~\n5|~|~\n6|~|~");
+}
+
 }  // namespace
 }  // namespace jet
