@@ -5,6 +5,7 @@
 #include "jet/Emitter.h"
 #include "jet/JoinedViews.h"
 #include "jet/Parser.h"
+#include "jet/UnusedJoins.h"
 
 namespace jet {
 
@@ -264,6 +265,29 @@ bool addImpliedConditions(Select& s, Catalog& catalog) {
 
 // A core reading one view with `Column = constant` terms: reads the view's text with the
 // terms placed in it, when one of them gets past a grouping or a union.
+// The names of the view's columns a core reads; false when a star or a subquery might
+// read any of them.
+bool columnsRead(const SelectCore& core, const std::string& view, std::vector<std::string>& out) {
+    bool all = false;
+    auto walk = [&](const Expr* e, const auto& self) -> void {
+        if (!e)
+            return;
+        if (e->select || e->kind == ExprKind::Star)
+            all = true;
+        if (e->kind == ExprKind::Column && (e->qualifier.empty() || iequals(e->qualifier, view)))
+            out.push_back(e->text);
+        for (const auto& a : e->args)
+            self(a.get(), self);
+    };
+    for (const auto& item : core.items)
+        walk(item.expr.get(), walk);
+    walk(core.where.get(), walk);
+    walk(core.having.get(), walk);
+    for (const auto& g : core.groupBy)
+        walk(g.get(), walk);
+    return !all;
+}
+
 // Whether a select or one it reads from groups its rows.
 bool groups(const Select& s) {
     for (const SelectCore& core : s.cores) {
@@ -276,7 +300,7 @@ bool groups(const Select& s) {
     return false;
 }
 
-bool inlineView(SelectCore& core, Catalog& catalog, int depth, bool grouped) {
+bool inlineView(SelectCore& core, Catalog& catalog, int depth, bool grouped, bool ordered) {
     if (core.from.size() != 1 || core.from[0]->kind != TableRef::Kind::Table || !core.where)
         return false;
     TableRef& view = *core.from[0];
@@ -327,8 +351,13 @@ bool inlineView(SelectCore& core, Catalog& catalog, int depth, bool grouped) {
     }
     // Only where the rows are grouped above: read from another table first, the rows of
     // a plain view would come in another order.
-    if (!past && !(grouped && addImpliedConditions(*body.select, catalog)))
-        return false;
+    if (!past) {
+        if (!(grouped && addImpliedConditions(*body.select, catalog)))
+            return false;
+        std::vector<std::string> used;
+        if (!ordered && columnsRead(core, refName(view), used))
+            dropUnusedJoins(*body.select, used, catalog);
+    }
     // Views the conditions reached inside this one, in turn.
     pushInto(*body.select, catalog, depth + 1, grouped || groups(*body.select));
     auto derived = std::make_unique<TableRef>();
@@ -355,7 +384,7 @@ bool pushInto(Select& select, Catalog& catalog, int depth, bool grouped) {
         return false;
     bool changed = false;
     for (SelectCore& core : select.cores) {
-        if (inlineView(core, catalog, depth, grouped)) {
+        if (inlineView(core, catalog, depth, grouped, !select.orderBy.empty())) {
             changed = true;
             continue;
         }

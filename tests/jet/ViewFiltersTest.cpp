@@ -74,6 +74,16 @@ const std::vector<std::string> kFixture = {
     "create view GW as select Obj.Title, Give.Amount, Give.ID_Give, Obj.ID as ID_Object from "
     "(Give left join Work on Give.IWork = Work.ID_Work) left join Obj on Work.IObject = Obj.ID",
     "create view GT as select ID_Object, Sum(Amount) as Total from GW group by ID_Object",
+    // The same chain with a unit and its kind looked up by key, which the total never reads.
+    "create table Kind ( ID_Kind counter primary key, Name text(10) )",
+    "create table Unit ( ID_Unit counter primary key, IKind int, Name text(10) )",
+    "insert into Kind (ID_Kind, Name) values (1, \"area\")",
+    "insert into Unit (ID_Unit, IKind, Name) values (1, 1, \"m2\")",
+    "create view GU as select Obj.Title, Give.Amount, Unit.Name as UnitName, Kind.Name as "
+    "KindName, Obj.ID as ID_Object from (((Give left join Work on Give.IWork = Work.ID_Work) left "
+    "join Obj on Work.IObject = Obj.ID) left join Unit on Give.IWork = Unit.ID_Unit) left join "
+    "Kind on Unit.IKind = Kind.ID_Kind",
+    "create view GK as select ID_Object, Sum(Amount) as Total from GU group by ID_Object",
 };
 
 struct FilterCase {
@@ -173,6 +183,27 @@ TEST_P(ViewFilters, RowsOfTheWholeViewAndTheObjectReadByIndexWhenPushed) {
         EXPECT_EQ(p.find("SCAN Work"), std::string::npos) << p;
         EXPECT_NE(p.find("INDEX WorkObject"), std::string::npos) << p;
     }
+}
+
+// Below the grouping the chain reads neither the unit nor its kind (SQLite itself drops
+// only the kind: the unit is named by the kind's join).
+TEST(ViewFiltersJoins, LookupsNothingReadsAreNotJoined) {
+    test::TempDatabase db;
+    auto c = db.open();
+    test::runAll(*c, kFixture);
+    const std::string statement = "select * from GK where ID_Object = :O";
+    for (int object : {1, 2, 99}) {
+        SCOPED_TRACE("object " + std::to_string(object));
+        EXPECT_EQ(sortedLines(render(c->query(statement, {{"O", Value::integer(object)}}))),
+                  objectRows(*c, "GK", object));
+    }
+    const std::string p = plan(*c, statement);
+    EXPECT_EQ(p.find("Unit"), std::string::npos) << p;
+    EXPECT_EQ(p.find("Kind"), std::string::npos) << p;
+    EXPECT_NE(p.find("INDEX WorkObject"), std::string::npos) << p;
+    // Read plainly, every column stays.
+    EXPECT_EQ(render(c->query("select Amount, UnitName, KindName from GU order by Amount")),
+              "1|~|~\n2|~|~\n4|m2|area\n8|~|~\n9|~|~");
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ViewFilters, ::testing::ValuesIn(kCases),
