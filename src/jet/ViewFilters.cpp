@@ -288,6 +288,77 @@ bool columnsRead(const SelectCore& core, const std::string& view, std::vector<st
     return !all;
 }
 
+ExprPtr copyTree(const Expr& e) {
+    auto c = std::make_unique<Expr>();
+    c->kind = e.kind;
+    c->negated = e.negated;
+    c->distinct = e.distinct;
+    c->pos = e.pos;
+    c->ival = e.ival;
+    c->text = e.text;
+    c->qualifier = e.qualifier;
+    for (const auto& a : e.args)
+        c->args.push_back(copyTree(*a));
+    return c;
+}
+
+bool plainCondition(const Expr& e) {
+    if (e.select || e.kind == ExprKind::Star || e.kind == ExprKind::Param ||
+        (e.kind == ExprKind::Func && emit::isAggregateName(lower(e.text))))
+        return false;
+    for (const auto& a : e.args)
+        if (!plainCondition(*a))
+            return false;
+    return true;
+}
+
+// `Flag = "+"` on a view's column `IIf(cond, "+", "-") AS Flag` (the records' "Active" and
+// "Commited") is `cond` itself: written into the view's text, where SQLite tests the flag
+// of the posting as it reads it instead of making and comparing a text for every row.
+// The arm's term becomes true. Only for the first of two different texts.
+void moveFlagTests(SelectCore& arm, const std::string& view, Select& body) {
+    if (body.cores.size() != 1)
+        return;
+    SelectCore& inner = body.cores[0];
+    std::vector<Expr*> terms;
+    andTerms(arm.where.get(), terms);
+    for (Expr* t : terms) {
+        if (t->kind != ExprKind::Binary || t->text != "=" || t->args.size() != 2)
+            continue;
+        const Expr* column = t->args[0].get();
+        const Expr* text = t->args[1].get();
+        if (column->kind != ExprKind::Column)
+            std::swap(column, text);
+        if (column->kind != ExprKind::Column || text->kind != ExprKind::String ||
+            !(column->qualifier.empty() || iequals(column->qualifier, view)))
+            continue;
+        const int index = itemIndex(inner, column->text);
+        if (index < 0)
+            continue;
+        const Expr& flag = *inner.items[static_cast<std::size_t>(index)].expr;
+        if (flag.kind != ExprKind::Func || !iequals(flag.text, "iif") || flag.args.size() != 3 ||
+            flag.args[1]->kind != ExprKind::String || flag.args[2]->kind != ExprKind::String ||
+            iequals(flag.args[1]->text, flag.args[2]->text) ||
+            !iequals(flag.args[1]->text, text->text) || !plainCondition(*flag.args[0]))
+            continue;
+        ExprPtr condition = copyTree(*flag.args[0]);
+        if (inner.where) {
+            auto both = std::make_unique<Expr>();
+            both->kind = ExprKind::Binary;
+            both->text = "and";
+            both->args.push_back(std::move(inner.where));
+            both->args.push_back(std::move(condition));
+            inner.where = std::move(both);
+        } else {
+            inner.where = std::move(condition);
+        }
+        t->kind = ExprKind::Bool;
+        t->ival = -1;
+        t->text.clear();
+        t->args.clear();
+    }
+}
+
 // Whether a select or one it reads from groups its rows.
 bool groups(const Select& s) {
     for (const SelectCore& core : s.cores) {
@@ -354,6 +425,7 @@ bool inlineView(SelectCore& core, Catalog& catalog, int depth, bool grouped, boo
     if (!past) {
         if (!(grouped && addImpliedConditions(*body.select, catalog)))
             return false;
+        moveFlagTests(core, refName(view), *body.select);
         std::vector<std::string> used;
         if (!ordered && columnsRead(core, refName(view), used))
             dropUnusedJoins(*body.select, used, catalog);

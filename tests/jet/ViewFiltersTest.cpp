@@ -84,6 +84,12 @@ const std::vector<std::string> kFixture = {
     "join Obj on Work.IObject = Obj.ID) left join Unit on Give.IWork = Unit.ID_Unit) left join "
     "Kind on Unit.IKind = Kind.ID_Kind",
     "create view GK as select ID_Object, Sum(Amount) as Total from GU group by ID_Object",
+    // Works with a flag made of their state, totalled over the active ones.
+    "create view WF as select Obj.Title, Work.Amount, IIf(Work.Active, \"+\", \"-\") as Flag, "
+    "Obj.ID as ID_Object, Unit.Name as UnitName from (Work left join Obj on Work.IObject = "
+    "Obj.ID) left join Unit on Work.ID_Work = Unit.ID_Unit",
+    "create view WFT as select ID_Object, Sum(Amount) as Total from (select ID_Object, Amount "
+    "from WF where Flag = \"+\") as T group by ID_Object",
 };
 
 struct FilterCase {
@@ -204,6 +210,22 @@ TEST(ViewFiltersJoins, LookupsNothingReadsAreNotJoined) {
     // Read plainly, every column stays.
     EXPECT_EQ(render(c->query("select Amount, UnitName, KindName from GU order by Amount")),
               "1|~|~\n2|~|~\n4|m2|area\n8|~|~\n9|~|~");
+}
+
+// Below the grouping a test of a flag made of "+" and "-" tests the flag itself (object 1:
+// its two active works, not the inactive one).
+TEST(ViewFiltersJoins, AFlagTestReadsTheFlagItself) {
+    test::TempDatabase db;
+    auto c = db.open();
+    test::runAll(*c, kFixture);
+    const std::string statement = "select * from WFT where ID_Object = :O";
+    for (int object : {1, 2, 99}) {
+        SCOPED_TRACE("object " + std::to_string(object));
+        EXPECT_EQ(sortedLines(render(c->query(statement, {{"O", Value::integer(object)}}))),
+                  objectRows(*c, "WFT", object));
+    }
+    EXPECT_EQ(render(c->query(statement, {{"O", Value::integer(1)}})), "1|15");
+    EXPECT_EQ(c->translate(statement).find("'+'"), std::string::npos) << c->translate(statement);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ViewFilters, ::testing::ValuesIn(kCases),
