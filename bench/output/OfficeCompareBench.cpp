@@ -165,49 +165,22 @@ void BM_Html(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-// The office suite's PDF of that HTML, its profile warmed up beforehand.
-void BM_Soffice(benchmark::State& state) {
+// The office suite's PDF of that HTML: with its profile warmed up beforehand, or with a
+// new profile each time (`cold`: its first start included).
+void timeSoffice(benchmark::State& state, bool cold) {
     if (sofficeProgram().isEmpty()) {
         state.SkipWithError("soffice not installed");
         return;
     }
     const int rows = int(state.range(0));
     const QString html = htmlFile(rows);
-    const QString& profile = warmProfile();
-    QTemporaryDir out;
-    const QString pdf = outputPdf(html, out.path());
-    for (auto _ : state) {
-        QFile::remove(pdf);
-        const std::optional<double> seconds = convert(html, out.path(), profile);
-        if (!seconds) {
-            state.SkipWithError("soffice failed");
-            break;
-        }
-        state.SetIterationTime(*seconds);
-    }
-    const int pages = pdfPages(pdf);
-    if (pages < 1)
-        state.SkipWithError("the office suite's PDF has no pages");
-    keep(html, QFileInfo(html).fileName());
-    keep(pdf, QStringLiteral("soffice-%1.pdf").arg(rows));
-    state.counters["pages"] = pages;
-    state.SetItemsProcessed(state.iterations() * rows);
-}
-
-// The same with a new profile each time: the office suite's first start included.
-void BM_SofficeCold(benchmark::State& state) {
-    if (sofficeProgram().isEmpty()) {
-        state.SkipWithError("soffice not installed");
-        return;
-    }
-    const int rows = int(state.range(0));
-    const QString html = htmlFile(rows);
+    const QString warm = cold ? QString() : warmProfile();
     QTemporaryDir out;
     const QString pdf = outputPdf(html, out.path());
     int run = 0;
     for (auto _ : state) {
         QFile::remove(pdf);
-        const QString profile = out.filePath(QStringLiteral("profile-%1").arg(run++));
+        const QString profile = cold ? out.filePath(QStringLiteral("profile-%1").arg(run++)) : warm;
         const std::optional<double> seconds = convert(html, out.path(), profile);
         if (!seconds) {
             state.SkipWithError("soffice failed");
@@ -219,6 +192,19 @@ void BM_SofficeCold(benchmark::State& state) {
     if (pages < 1)
         state.SkipWithError("the office suite's PDF has no pages");
     state.counters["pages"] = pages;
+    if (cold)
+        return;
+    keep(html, QFileInfo(html).fileName());
+    keep(pdf, QStringLiteral("soffice-%1.pdf").arg(rows));
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+void BM_Soffice(benchmark::State& state) {
+    timeSoffice(state, false);
+}
+
+void BM_SofficeCold(benchmark::State& state) {
+    timeSoffice(state, true);
 }
 
 }  // namespace

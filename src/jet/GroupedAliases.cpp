@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "jet/AstTools.h"
 #include "jet/Emitter.h"
 #include "jet/Lexer.h"
 
@@ -70,14 +71,6 @@ bool ofAliasesOnly(const Expr& e, const Names& names) {
     });
 }
 
-ExprPtr column(const std::string& qualifier, const std::string& name) {
-    auto e = std::make_unique<Expr>();
-    e->kind = ExprKind::Column;
-    e->qualifier = qualifier;
-    e->text = name;
-    return e;
-}
-
 // `e` around the grouping: an alias of a column that names none is read from the
 // grouping's results, one that names others is written out in turn. Null on a loop.
 ExprPtr around(const Expr& e, const std::vector<SelectItem>& items, const Names& names,
@@ -87,18 +80,11 @@ ExprPtr around(const Expr& e, const std::vector<SelectItem>& items, const Names&
     if (names.isAlias(e)) {
         const int target = indexOf(names.items, e.text);
         if (!naming[static_cast<std::size_t>(target)])
-            return column(kGroups, names.items[static_cast<std::size_t>(target)]);
+            return columnRef(kGroups, names.items[static_cast<std::size_t>(target)]);
         return around(*items[static_cast<std::size_t>(target)].expr, items, names, naming,
                       depth + 1);
     }
-    auto c = std::make_unique<Expr>();
-    c->kind = e.kind;
-    c->negated = e.negated;
-    c->distinct = e.distinct;
-    c->pos = e.pos;
-    c->ival = e.ival;
-    c->text = e.text;
-    c->qualifier = e.qualifier;
+    ExprPtr c = copyNode(e);
     for (const auto& a : e.args) {
         ExprPtr arg = around(*a, items, names, naming, depth + 1);
         if (!arg)
@@ -153,7 +139,7 @@ bool rewrite(Select& select) {
     std::vector<ExprPtr> outer;
     for (std::size_t i = 0; i < core.items.size(); ++i) {
         ExprPtr e = naming[i] ? around(*core.items[i].expr, core.items, names, naming, 0)
-                              : column(kGroups, names.items[i]);
+                              : columnRef(kGroups, names.items[i]);
         if (!e)
             return false;
         outer.push_back(std::move(e));

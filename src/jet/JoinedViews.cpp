@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "jet/AstTools.h"
 #include "jet/Error.h"
 #include "jet/KeyLookups.h"
 #include "jet/Lexer.h"
@@ -15,31 +16,6 @@ namespace {
 using namespace sql;
 
 constexpr int kMaxDepth = 8;  // views inside views read in place
-
-const std::string& refName(const TableRef& t) {
-    return t.alias.empty() ? t.name : t.alias;
-}
-
-// A copy of an expression; null when it holds a subquery.
-ExprPtr copyExpr(const Expr& e) {
-    if (e.select)
-        return nullptr;
-    auto c = std::make_unique<Expr>();
-    c->kind = e.kind;
-    c->negated = e.negated;
-    c->distinct = e.distinct;
-    c->pos = e.pos;
-    c->ival = e.ival;
-    c->text = e.text;
-    c->qualifier = e.qualifier;
-    for (const auto& a : e.args) {
-        ExprPtr arg = copyExpr(*a);
-        if (!arg)
-            return nullptr;
-        c->args.push_back(std::move(arg));
-    }
-    return c;
-}
 
 // Calls `f` on every expression under `e`, itself included; false when `f` is false for
 // one, when one is a star or when one holds a subquery.

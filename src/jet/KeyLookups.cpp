@@ -1,5 +1,6 @@
 #include "jet/KeyLookups.h"
 
+#include "jet/AstTools.h"
 #include "jet/Lexer.h"
 
 namespace jet {
@@ -7,30 +8,6 @@ namespace jet {
 namespace {
 
 using namespace sql;
-
-// The name a table is referred to by in the statement.
-const std::string& refName(const TableRef& t) {
-    return t.alias.empty() ? t.name : t.alias;
-}
-
-// The table's one integer primary key column, or null.
-const Column* integerKey(Catalog& catalog, const std::string& table) {
-    const auto* columns = catalog.columns(table);
-    if (!columns)
-        return nullptr;
-    const Column* key = nullptr;
-    for (const Column& c : *columns) {
-        if (!c.primaryKey)
-            continue;
-        if (key)
-            return nullptr;
-        key = &c;
-    }
-    if (!key || !(key->type == ColumnType::Integer || key->type == ColumnType::Counter ||
-                  key->type == ColumnType::SmallInt))
-        return nullptr;
-    return key;
-}
 
 // Calls `f` on every expression under `e` (itself included); false when `f` is false for
 // one, or when an expression holds a subquery, whose names this does not follow.
@@ -44,14 +21,6 @@ bool everyExpr(const Expr* e, F&& f) {
         if (!everyExpr(a.get(), f))
             return false;
     return true;
-}
-
-ExprPtr column(const std::string& qualifier, const std::string& name) {
-    auto e = std::make_unique<Expr>();
-    e->kind = ExprKind::Column;
-    e->qualifier = qualifier;
-    e->text = name;
-    return e;
 }
 
 // One joined table to look up: its reference, key column and the base table's column
@@ -68,7 +37,7 @@ ExprPtr lookupOf(const Lookup& l, const std::string& name) {
     auto sub = std::make_unique<Select>();
     SelectCore core;
     SelectItem item;
-    item.expr = column(refName(*l.table), name);
+    item.expr = columnRef(refName(*l.table), name);
     core.items.push_back(std::move(item));
     auto from = std::make_unique<TableRef>();
     from->kind = TableRef::Kind::Table;
@@ -78,8 +47,8 @@ ExprPtr lookupOf(const Lookup& l, const std::string& name) {
     auto where = std::make_unique<Expr>();
     where->kind = ExprKind::Binary;
     where->text.push_back('=');  // (assigning "=" trips a false -Wrestrict in GCC 12)
-    where->args.push_back(column(refName(*l.table), l.key));
-    where->args.push_back(column(l.pointerQualifier, l.pointer));
+    where->args.push_back(columnRef(refName(*l.table), l.key));
+    where->args.push_back(columnRef(l.pointerQualifier, l.pointer));
     core.where = std::move(where);
     sub->cores.push_back(std::move(core));
     auto e = std::make_unique<Expr>();

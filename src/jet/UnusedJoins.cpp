@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "jet/AstTools.h"
 #include "jet/Lexer.h"
 
 namespace jet {
@@ -9,10 +10,6 @@ namespace jet {
 namespace {
 
 using namespace sql;
-
-const std::string& refName(const TableRef& t) {
-    return t.alias.empty() ? t.name : t.alias;
-}
 
 bool names(const Expr* e, const std::string& table) {
     if (!e)
@@ -28,21 +25,9 @@ bool names(const Expr* e, const std::string& table) {
     return false;
 }
 
-bool integerKey(Catalog& catalog, const std::string& table, const std::string& column) {
-    const auto* columns = catalog.columns(table);
-    if (!columns)
-        return false;
-    int keys = 0;
-    bool match = false;
-    for (const Column& c : *columns) {
-        if (!c.primaryKey)
-            continue;
-        ++keys;
-        match = iequals(c.name, column) &&
-                (c.type == ColumnType::Integer || c.type == ColumnType::Counter ||
-                 c.type == ColumnType::SmallInt);
-    }
-    return keys == 1 && match;
+bool isKey(Catalog& catalog, const std::string& table, const std::string& column) {
+    const Column* key = integerKey(catalog, table);
+    return key && iequals(key->name, column);
 }
 
 // The join at `slot` reads its table by key and nothing else of the select names it.
@@ -59,7 +44,7 @@ bool droppable(const TableRefPtr& slot, const SelectCore& core, Catalog& catalog
         std::swap(mine, other);
     if (mine->kind != ExprKind::Column || !iequals(mine->qualifier, table) ||
         other->kind != ExprKind::Column || other->qualifier.empty() ||
-        iequals(other->qualifier, table) || !integerKey(catalog, j.right->name, mine->text))
+        iequals(other->qualifier, table) || !isKey(catalog, j.right->name, mine->text))
         return false;
     for (const auto& item : core.items)
         if (names(item.expr.get(), table))

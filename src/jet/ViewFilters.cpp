@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "jet/AstTools.h"
 #include "jet/Emitter.h"
 #include "jet/JoinedViews.h"
 #include "jet/Parser.h"
@@ -15,10 +16,6 @@ using namespace sql;
 
 // Views read inside views read inside ... are followed this deep at most.
 constexpr int kMaxDepth = 8;
-
-const std::string& refName(const TableRef& t) {
-    return t.alias.empty() ? t.name : t.alias;
-}
 
 // A value the same for every row: a number, a date, a truth value or a parameter.
 bool isConstant(const Expr& e) {
@@ -34,17 +31,6 @@ bool isConstant(const Expr& e) {
         default:
             return false;
     }
-}
-
-ExprPtr copyConstant(const Expr& e) {
-    auto c = std::make_unique<Expr>();
-    c->kind = e.kind;
-    c->pos = e.pos;
-    c->ival = e.ival;
-    c->text = e.text;
-    for (const auto& a : e.args)
-        c->args.push_back(copyConstant(*a));
-    return c;
 }
 
 // The terms of a condition joined by AND.
@@ -70,27 +56,28 @@ bool hasAggregate(const Expr* e) {
     return false;
 }
 
-void addCondition(SelectCore& core, const std::string& qualifier, const std::string& name,
-                  const Expr& value) {
-    auto column = std::make_unique<Expr>();
-    column->kind = ExprKind::Column;
-    column->qualifier = qualifier;
-    column->text = name;
-    auto equal = std::make_unique<Expr>();
-    equal->kind = ExprKind::Binary;
-    equal->text.push_back('=');
-    equal->args.push_back(std::move(column));
-    equal->args.push_back(copyConstant(value));
-    if (!core.where) {
-        core.where = std::move(equal);
+// Adds `term` to a WHERE with AND.
+void andWith(ExprPtr& where, ExprPtr term) {
+    if (!where) {
+        where = std::move(term);
         return;
     }
     auto both = std::make_unique<Expr>();
     both->kind = ExprKind::Binary;
     both->text = "and";
-    both->args.push_back(std::move(core.where));
-    both->args.push_back(std::move(equal));
-    core.where = std::move(both);
+    both->args.push_back(std::move(where));
+    both->args.push_back(std::move(term));
+    where = std::move(both);
+}
+
+void addCondition(SelectCore& core, const std::string& qualifier, const std::string& name,
+                  const Expr& value) {
+    auto equal = std::make_unique<Expr>();
+    equal->kind = ExprKind::Binary;
+    equal->text.push_back('=');
+    equal->args.push_back(columnRef(qualifier, name));
+    equal->args.push_back(copyExpr(value));
+    andWith(core.where, std::move(equal));
 }
 
 // The name of the result column an item gives, or empty for a star.
@@ -288,20 +275,6 @@ bool columnsRead(const SelectCore& core, const std::string& view, std::vector<st
     return !all;
 }
 
-ExprPtr copyTree(const Expr& e) {
-    auto c = std::make_unique<Expr>();
-    c->kind = e.kind;
-    c->negated = e.negated;
-    c->distinct = e.distinct;
-    c->pos = e.pos;
-    c->ival = e.ival;
-    c->text = e.text;
-    c->qualifier = e.qualifier;
-    for (const auto& a : e.args)
-        c->args.push_back(copyTree(*a));
-    return c;
-}
-
 bool plainCondition(const Expr& e) {
     if (e.select || e.kind == ExprKind::Star || e.kind == ExprKind::Param ||
         (e.kind == ExprKind::Func && emit::isAggregateName(lower(e.text))))
@@ -341,17 +314,7 @@ void moveFlagTests(SelectCore& arm, const std::string& view, Select& body) {
             iequals(flag.args[1]->text, flag.args[2]->text) ||
             !iequals(flag.args[1]->text, text->text) || !plainCondition(*flag.args[0]))
             continue;
-        ExprPtr condition = copyTree(*flag.args[0]);
-        if (inner.where) {
-            auto both = std::make_unique<Expr>();
-            both->kind = ExprKind::Binary;
-            both->text = "and";
-            both->args.push_back(std::move(inner.where));
-            both->args.push_back(std::move(condition));
-            inner.where = std::move(both);
-        } else {
-            inner.where = std::move(condition);
-        }
+        andWith(inner.where, copyExpr(*flag.args[0]));
         t->kind = ExprKind::Bool;
         t->ival = -1;
         t->text.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -60,6 +61,19 @@ inline void runAll(Connection& c, const std::vector<std::string>& statements) {
             throw;
         }
     }
+}
+
+// The plan SQLite makes for a statement as this layer translates it, a line per step.
+inline std::string queryPlan(Connection& c, const std::string& statement) {
+    std::string plan;
+    sqlite3_stmt* st = nullptr;
+    const std::string explain = "explain query plan " + c.translate(statement);
+    EXPECT_EQ(sqlite3_prepare_v2(c.handle(), explain.c_str(), -1, &st, nullptr), SQLITE_OK)
+        << explain;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        plan += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + "\n";
+    sqlite3_finalize(st);
+    return plan;
 }
 
 }  // namespace jet::test

@@ -2,7 +2,6 @@
 // own joins in its place (no view built in full over all its rows), and every view, read
 // so or not, gives the rows of the joins as written, with the names they had.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "JetTestSupport.h"
 
@@ -105,13 +104,7 @@ TEST_P(JoinedViews, RowsOfTheJoinsAsWrittenAndMergedWhenAChain) {
     // The view's own rows are those of its joins, whatever the outer view became.
     EXPECT_EQ(c->query("select * from PV").rows.size(), k.people);
 
-    std::string plan;
-    sqlite3_stmt* st = nullptr;
-    const std::string explain = "explain query plan " + c->translate("select * from OV");
-    ASSERT_EQ(sqlite3_prepare_v2(c->handle(), explain.c_str(), -1, &st, nullptr), SQLITE_OK);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        plan += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + "\n";
-    sqlite3_finalize(st);
+    const std::string plan = test::queryPlan(*c, "select * from OV");
     EXPECT_EQ(plan.find("MATERIALIZE") == std::string::npos &&
                   plan.find("CO-ROUTINE") == std::string::npos,
               k.merged)

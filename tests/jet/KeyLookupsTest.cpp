@@ -2,7 +2,6 @@
 // a statement that left-joins them (no view built in full first), and every view, turned
 // into lookups or not, returns the rows of the join as written.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "JetTestSupport.h"
 
@@ -94,13 +93,7 @@ TEST_P(KeyLookups, RowsOfTheJoinAndMergedWhenByKey) {
     EXPECT_EQ(render(c->query("select " + columns + " from V order by ID_Item, Other")), k.direct);
     EXPECT_EQ(render(c->query(kHolders)), k.throughJoin);
 
-    std::string plan;
-    sqlite3_stmt* st = nullptr;
-    const std::string explain = "explain query plan " + c->translate(kHolders);
-    ASSERT_EQ(sqlite3_prepare_v2(c->handle(), explain.c_str(), -1, &st, nullptr), SQLITE_OK);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        plan += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + "\n";
-    sqlite3_finalize(st);
+    const std::string plan = test::queryPlan(*c, kHolders);
     if (k.merged) {
         EXPECT_EQ(plan.find("MATERIALIZE"), std::string::npos) << plan;
     }

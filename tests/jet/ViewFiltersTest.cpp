@@ -2,7 +2,6 @@
 // the rows are those of the whole view with the object's kept, objects that are gone and
 // missing objects included, and the arms read the object's rows by index.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -152,17 +151,6 @@ std::string objectRows(Connection& c, const std::string& view, int object) {
     return sortedLines(render(kept));
 }
 
-std::string plan(Connection& c, const std::string& statement) {
-    std::string out;
-    sqlite3_stmt* st = nullptr;
-    const std::string explain = "explain query plan " + c.translate(statement);
-    EXPECT_EQ(sqlite3_prepare_v2(c.handle(), explain.c_str(), -1, &st, nullptr), SQLITE_OK);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        out += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + "\n";
-    sqlite3_finalize(st);
-    return out;
-}
-
 class ViewFilters : public ::testing::TestWithParam<FilterCase> {
 protected:
     void SetUp() override {
@@ -185,7 +173,7 @@ TEST_P(ViewFilters, RowsOfTheWholeViewAndTheObjectReadByIndexWhenPushed) {
     EXPECT_EQ(sqlite.find("FROM \"" + std::string(k.view) + "\"") == std::string::npos, k.pushed)
         << sqlite;
     if (k.pushed) {
-        const std::string p = plan(*c_, k.statement);
+        const std::string p = test::queryPlan(*c_, k.statement);
         EXPECT_EQ(p.find("SCAN Work"), std::string::npos) << p;
         EXPECT_NE(p.find("INDEX WorkObject"), std::string::npos) << p;
     }
@@ -203,7 +191,7 @@ TEST(ViewFiltersJoins, LookupsNothingReadsAreNotJoined) {
         EXPECT_EQ(sortedLines(render(c->query(statement, {{"O", Value::integer(object)}}))),
                   objectRows(*c, "GK", object));
     }
-    const std::string p = plan(*c, statement);
+    const std::string p = test::queryPlan(*c, statement);
     EXPECT_EQ(p.find("Unit"), std::string::npos) << p;
     EXPECT_EQ(p.find("Kind"), std::string::npos) << p;
     EXPECT_NE(p.find("INDEX WorkObject"), std::string::npos) << p;
