@@ -1,5 +1,10 @@
 #include "jet/AstTools.h"
 
+#include <optional>
+
+#include "jet/Error.h"
+#include "jet/Parser.h"
+
 namespace jet {
 
 using namespace sql;
@@ -35,6 +40,21 @@ ExprPtr copyExpr(const Expr& e) {
         c->args.push_back(std::move(arg));
     }
     return c;
+}
+
+SelectPtr viewSelect(Catalog& catalog, const std::string& view) {
+    const std::optional<std::string> text = catalog.jetText(view);
+    if (!text)
+        return nullptr;
+    Statement body;
+    try {
+        body = parse(*text);
+    } catch (const Error&) {
+        return nullptr;
+    }
+    if (body.kind != StmtKind::Select)
+        return nullptr;
+    return std::move(body.select);
 }
 
 const Column* integerKey(Catalog& catalog, const std::string& table) {

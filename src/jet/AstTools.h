@@ -23,6 +23,10 @@ sql::ExprPtr copyNode(const sql::Expr& e);
 // A copy of an expression; null when it holds a subquery.
 sql::ExprPtr copyExpr(const sql::Expr& e);
 
+// The select of a view's kept Jet text, read anew; null when the name is no view or its
+// text does not read as a select.
+sql::SelectPtr viewSelect(Catalog& catalog, const std::string& view);
+
 // The table's one integer primary key column, or null (no such table, no key, a key of
 // several columns or of another type).
 const Column* integerKey(Catalog& catalog, const std::string& table);

@@ -4,10 +4,8 @@
 #include <optional>
 
 #include "jet/AstTools.h"
-#include "jet/Error.h"
 #include "jet/KeyLookups.h"
 #include "jet/Lexer.h"
-#include "jet/Parser.h"
 
 namespace jet {
 
@@ -89,24 +87,16 @@ bool inlineInto(Select& select, Catalog& catalog, int depth, bool everything);
 // or grouping, or one whose joins are all made key lookups. It is joined as it is (read
 // in its place its lookups would become joins, read for every row whether used or not).
 bool mergedBySqlite(Catalog& catalog, const std::string& view) {
-    const std::optional<std::string> text = catalog.jetText(view);
-    if (!text)
+    const SelectPtr select = viewSelect(catalog, view);
+    if (!select || select->cores.size() != 1)
         return false;
-    Statement body;
-    try {
-        body = parse(*text);
-    } catch (const Error&) {
-        return false;
-    }
-    if (body.kind != StmtKind::Select || !body.select || body.select->cores.size() != 1)
-        return false;
-    const SelectCore& core = body.select->cores[0];
+    const SelectCore& core = select->cores[0];
     if (core.from.size() != 1 || core.distinct || core.top >= 0 || core.where ||
         !core.groupBy.empty() || core.having)
         return false;
     if (core.from[0]->kind == TableRef::Kind::Table)
         return catalog.kind(core.from[0]->name) == Catalog::Kind::Table;
-    return joinsToLookups(*body.select, catalog);
+    return joinsToLookups(*select, catalog);
 }
 
 // A view read in its place: its tables under new aliases (its first table first), the
@@ -133,18 +123,10 @@ bool taken(const std::vector<std::string>& names, const std::string& name) {
 std::optional<InlinedView> readView(Catalog& catalog, const std::string& view,
                                     const std::string& prefix, int depth,
                                     const std::vector<std::string>& names) {
-    const std::optional<std::string> text = catalog.jetText(view);
-    if (!text)
+    const SelectPtr select = viewSelect(catalog, view);
+    if (!select)
         return std::nullopt;
-    Statement body;
-    try {
-        body = parse(*text);
-    } catch (const Error&) {
-        return std::nullopt;
-    }
-    if (body.kind != StmtKind::Select || !body.select)
-        return std::nullopt;
-    Select& s = *body.select;
+    Select& s = *select;
     inlineInto(s, catalog, depth + 1, true);
     if (s.cores.size() != 1 || !s.orderBy.empty())
         return std::nullopt;

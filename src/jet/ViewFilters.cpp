@@ -5,7 +5,6 @@
 #include "jet/AstTools.h"
 #include "jet/Emitter.h"
 #include "jet/JoinedViews.h"
-#include "jet/Parser.h"
 #include "jet/UnusedJoins.h"
 
 namespace jet {
@@ -341,8 +340,7 @@ bool inlineView(SelectCore& core, Catalog& catalog, int depth, bool grouped, boo
     if (catalog.kind(view.name) != Catalog::Kind::View)
         return false;
     const auto* columns = catalog.columns(view.name);
-    const auto text = catalog.jetText(view.name);
-    if (!columns || !text)
+    if (!columns)
         return false;
 
     std::vector<std::pair<std::string, const Expr*>> conditions;
@@ -367,40 +365,35 @@ bool inlineView(SelectCore& core, Catalog& catalog, int depth, bool grouped, boo
     if (conditions.empty())
         return false;
 
-    Statement body;
-    try {
-        body = parse(*text);
-    } catch (const Error&) {
-        return false;
-    }
-    if (body.kind != StmtKind::Select || !body.select)
+    SelectPtr select = viewSelect(catalog, view.name);
+    if (!select)
         return false;
     bool past = false;
     for (const auto& [name, value] : conditions) {
-        const Placed p = placeInSelect(*body.select, name, nullptr, depth);
+        const Placed p = placeInSelect(*select, name, nullptr, depth);
         if (p == Placed::No)
             continue;
-        placeInSelect(*body.select, name, value, depth);
+        placeInSelect(*select, name, value, depth);
         past = past || p == Placed::PastGroupingOrUnion;
     }
     // Only where the rows are grouped above: read from another table first, the rows of
     // a plain view would come in another order.
     if (!past) {
-        if (!(grouped && addImpliedConditions(*body.select, catalog)))
+        if (!(grouped && addImpliedConditions(*select, catalog)))
             return false;
-        moveFlagTests(core, refName(view), *body.select);
+        moveFlagTests(core, refName(view), *select);
         std::vector<std::string> used;
         if (!ordered && columnsRead(core, refName(view), used))
-            dropUnusedJoins(*body.select, used, catalog);
+            dropUnusedJoins(*select, used, catalog);
     }
     // Views the conditions reached inside this one, in turn.
-    pushInto(*body.select, catalog, depth + 1, grouped || groups(*body.select));
+    pushInto(*select, catalog, depth + 1, grouped || groups(*select));
     auto derived = std::make_unique<TableRef>();
     derived->kind = TableRef::Kind::Derived;
     derived->pos = view.pos;
     derived->alias = refName(view);
     derived->viewText = true;
-    derived->sub = std::move(body.select);
+    derived->sub = std::move(select);
     core.from[0] = std::move(derived);
     return true;
 }
